@@ -1,0 +1,16 @@
+# calc_add_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
+# One Qt Test executable registered with ctest; gui tests run on the offscreen platform.
+function(calc_add_test name)
+    cmake_parse_arguments(arg "" "LABEL" "SOURCES;LIBS" ${ARGN})
+    qt_add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test calc_options ${arg_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8" "TZ=UTC")
+    if(CALC_SANITIZE)
+        list(APPEND env
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABEL}" ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,59 @@
+#pragma once
+
+// The one error type of the program: a message for the user and the kind name that the
+// start-up failure box prints. Each kind of failure derives from it.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace calc {
+
+class Exception
+{
+public:
+    explicit Exception(std::string message) : m_message(std::move(message)) {}
+    virtual ~Exception() = default;
+    Exception(const Exception &) = default;
+    Exception &operator=(const Exception &) = default;
+
+    const std::string &message() const noexcept { return m_message; }
+    virtual std::string_view kindName() const noexcept = 0;
+
+private:
+    std::string m_message;
+};
+
+// The text of a field is not a whole number.
+class ConvertError final : public Exception
+{
+public:
+    using Exception::Exception;
+    std::string_view kindName() const noexcept override { return "ConvertError"; }
+};
+
+// A quotient with a divisor of zero.
+class DivByZeroError final : public Exception
+{
+public:
+    using Exception::Exception;
+    std::string_view kindName() const noexcept override { return "DivByZeroError"; }
+};
+
+// A quotient that does not fit in 32 bits.
+class IntOverflowError final : public Exception
+{
+public:
+    using Exception::Exception;
+    std::string_view kindName() const noexcept override { return "IntOverflowError"; }
+};
+
+// The window system refused a resource, such as a timer.
+class OutOfResourcesError final : public Exception
+{
+public:
+    using Exception::Exception;
+    std::string_view kindName() const noexcept override { return "OutOfResourcesError"; }
+};
+
+} // namespace calc
