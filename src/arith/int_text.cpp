@@ -1,0 +1,148 @@
+#include "arith/int_text.h"
+
+#include "base/exception.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace calc {
+namespace {
+
+// Above these, one more digit would take the value past what 32 bits may hold.
+constexpr std::uint32_t kDecimalBound = 214748364;
+constexpr std::uint32_t kHexBound = 0x0FFFFFFF;
+
+constexpr std::uint32_t kMaxPositive = 2147483647;
+constexpr std::uint32_t kMaxNegativeMagnitude = 2147483648;
+
+constexpr std::uint8_t kNotHex = 0xFF;
+
+// The value of each byte as a hexadecimal digit, or kNotHex; a table keeps the loop branch-light.
+constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
+    std::array<std::uint8_t, 256> table {};
+    table.fill(kNotHex);
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        table['A' + i] = static_cast<std::uint8_t>(10 + i);
+        table['a' + i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return table;
+}();
+
+std::optional<Integer> scanHexDigits(const char *p, const char *end) noexcept
+{
+    // Digits: at least one after the prefix, each 0-9, A-F or a-f, at most eight significant.
+    if (p == end)
+        return std::nullopt;
+    std::uint32_t accumulator = 0;
+    for (; p != end; ++p) {
+        const std::uint32_t digit = kHexDigitValue[static_cast<unsigned char>(*p)];
+        if (digit == kNotHex || accumulator > kHexBound)
+            return std::nullopt;
+        accumulator = accumulator * 16 + digit;
+    }
+    // Result: the 32 bits read as two's complement, so $FFFFFFFF is -1.
+    return static_cast<Integer>(accumulator);
+}
+
+// Kept out of line so that the scan itself stays small; the message names the text byte for byte.
+[[noreturn]] void throwNotAnInteger(std::string_view text)
+{
+    constexpr std::string_view tail = "' is not a valid integer value";
+    std::string message;
+    message.reserve(1 + text.size() + tail.size());
+    message += '\'';
+    message.append(text);
+    message.append(tail);
+    throw ConvertError(std::move(message));
+}
+
+} // namespace
+
+std::optional<Integer> tryStrToInt(std::string_view text) noexcept
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+
+    // Blanks: only the space character; a tab or any other byte ends them.
+    while (p != end && *p == ' ')
+        ++p;
+    if (p == end)
+        return std::nullopt;
+
+    // Sign or prefix: a sign means decimal; "$", "x", "X", "0x" and "0X" mean hexadecimal.
+    bool negative = false;
+    switch (*p) {
+    case '-':
+        negative = true;
+        ++p;
+        break;
+    case '+':
+        ++p;
+        break;
+    case '$':
+    case 'x':
+    case 'X':
+        return scanHexDigits(p + 1, end);
+    case '0':
+        if (end - p > 1 && (p[1] == 'x' || p[1] == 'X'))
+            return scanHexDigits(p + 2, end);
+        break; // otherwise a leading zero is simply a decimal digit worth nothing
+    default:
+        break;
+    }
+
+    // Digits: at least one, all of 0-9; the bound is checked before each multiply.
+    if (p == end)
+        return std::nullopt;
+    std::uint32_t accumulator = 0;
+    for (; p != end; ++p) {
+        const std::uint32_t digit = static_cast<unsigned char>(*p) - std::uint32_t { '0' };
+        if (digit > 9 || accumulator > kDecimalBound)
+            return std::nullopt;
+        accumulator = accumulator * 10 + digit;
+    }
+
+    // Range: the negative side reaches one further than the positive one.
+    if (negative) {
+        if (accumulator > kMaxNegativeMagnitude)
+            return std::nullopt;
+        // Negating the unsigned magnitude yields -2147483648 too, whose magnitude no signed
+        // 32-bit value can hold; the bits read back as two's complement.
+        return static_cast<Integer>(0u - accumulator);
+    }
+    if (accumulator > kMaxPositive)
+        return std::nullopt;
+    return static_cast<Integer>(accumulator);
+}
+
+Integer StrToInt(std::string_view text)
+{
+    if (const std::optional<Integer> value = tryStrToInt(text)) [[likely]]
+        return *value;
+    throwNotAnInteger(text);
+}
+
+std::string IntToStr(Integer value)
+{
+    // The magnitude in unsigned arithmetic: negating -2147483648 as a signed value would overflow.
+    const auto bits = static_cast<std::uint32_t>(value);
+    std::uint32_t magnitude = value < 0 ? 0u - bits : bits;
+
+    // Ten digits and a sign at most, written from the right; the result fits the string's
+    // inline buffer, so nothing is allocated.
+    std::array<char, 11> buffer;
+    char *const end = buffer.data() + buffer.size();
+    char *p = end;
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = '-';
+    return std::string(p, end);
+}
+
+} // namespace calc
