@@ -12,16 +12,23 @@ namespace calc {
 class Exception
 {
 public:
-    explicit Exception(std::string message) : m_message(std::move(message)) {}
+    // Not inlined, so that the return address is the code that raised the error.
+    [[gnu::noinline]] explicit Exception(std::string message)
+        : m_message(std::move(message)), m_address(__builtin_return_address(0))
+    {
+    }
     virtual ~Exception() = default;
     Exception(const Exception &) = default;
     Exception &operator=(const Exception &) = default;
 
     const std::string &message() const noexcept { return m_message; }
     virtual std::string_view kindName() const noexcept = 0;
+    // Where the error was raised, for the start-up failure report.
+    const void *address() const noexcept { return m_address; }
 
 private:
     std::string m_message;
+    const void *m_address = nullptr;
 };
 
 // The text of a field is not a whole number.
@@ -54,6 +61,15 @@ class OutOfResourcesError final : public Exception
 public:
     using Exception::Exception;
     std::string_view kindName() const noexcept override { return "OutOfResourcesError"; }
+};
+
+// An error of the standard library that reached an event handler, such as running out of
+// memory while copying a huge field.
+class StandardError final : public Exception
+{
+public:
+    using Exception::Exception;
+    std::string_view kindName() const noexcept override { return "StandardError"; }
 };
 
 } // namespace calc

@@ -1,0 +1,90 @@
+#include "app/application.h"
+
+#include "app/error_text.h"
+#include "app/show_command.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <dlfcn.h>
+
+namespace calc {
+
+namespace {
+
+// The error's address as an offset into the module that holds it.
+std::uintptr_t moduleOffset(const void *address)
+{
+    Dl_info info{};
+    if (address && dladdr(address, &info) != 0 && info.dli_fbase)
+        return std::uintptr_t(address) - std::uintptr_t(info.dli_fbase);
+    return std::uintptr_t(address);
+}
+
+void showCriticalBox(QWidget *over, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, over);
+    // Whatever the user typed is shown as it stands, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace
+
+Application::Application() : m_title(applicationTitleFor(QCoreApplication::applicationFilePath())) {}
+
+Application::~Application() = default;
+
+int Application::run(const RunOptions &options)
+{
+    try {
+        m_form = std::make_unique<TForm1>(*this, options.services);
+    } catch (const Exception &error) {
+        showStartupFailure(error);
+        return 1;
+    } catch (const std::exception &error) {
+        showStartupFailure(StandardError(error.what()));
+        return 1;
+    }
+    QObject::connect(m_form.get(), &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    showMainWindow(*m_form, showStateFor(options.showCommand));
+    const int status = QApplication::exec();
+    m_form.reset();
+    return status;
+}
+
+void Application::HandleException(const Exception &error)
+{
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    ShowException(error);
+}
+
+void Application::ShowException(const Exception &error)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QWidget *over = QApplication::activeWindow();
+    if (!over)
+        over = m_form.get();
+
+    showCriticalBox(over, m_title, withFullStop(QString::fromStdString(error.message())));
+
+    if (focus) {
+        focus->activateWindow();
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void Application::showStartupFailure(const Exception &error) const
+{
+    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString text = startupFailureText(QString::fromUtf8(error.kindName().data(), qsizetype(error.kindName().size())),
+                                            module, moduleOffset(error.address()),
+                                            QString::fromStdString(error.message()));
+    showCriticalBox(nullptr, QStringLiteral("Application Error"), text);
+}
+
+} // namespace calc

@@ -1,0 +1,51 @@
+#pragma once
+
+// The application object: the title, the main window and the one place where failures reach
+// the user. Every handler runs through it as the event guard; an error that escapes a handler
+// is shown in a modal error box and the program goes on.
+
+#include "controls/event_guard.h"
+#include "ui/tform1.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace calc {
+
+struct RunOptions
+{
+    FormServices services;
+    std::optional<int> showCommand;
+};
+
+class Application final : public EventGuard
+{
+public:
+    Application();
+    ~Application() override;
+
+    // Creates and shows the main window and runs the event loop until it closes; returns the
+    // exit status: 0 after the window has closed, 1 when the window could not be created.
+    int run(const RunOptions &options = {});
+
+    const QString &title() const { return m_title; }
+    TForm1 *mainForm() const { return m_form.get(); }
+
+    void HandleException(const Exception &error);
+    void ShowException(const Exception &error);
+
+protected:
+    void handleException(const Exception &error) override { HandleException(error); }
+
+private:
+    void showStartupFailure(const Exception &error) const;
+
+    QString m_title;
+    std::unique_ptr<TForm1> m_form;
+
+    Q_DISABLE_COPY_MOVE(Application)
+};
+
+} // namespace calc

@@ -1,0 +1,44 @@
+// Renders the calculator's window to a PNG file without a display, for the README and for
+// machines where the program cannot open a window.
+
+#include "controls/event_guard.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+// Nothing runs a handler while the picture is taken, so nothing can fail.
+class NoGuard final : public calc::EventGuard
+{
+protected:
+    void handleException(const calc::Exception &) override {}
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argc > 0 ? argv[0] : "calcolatrice-snapshot");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    char *qtArgv[] = {argv[0], nullptr};
+    int qtArgc = 1;
+    QApplication qtApplication(qtArgc, qtArgv);
+
+    NoGuard guard;
+    calc::TForm1 form(guard);
+    form.show();
+    QApplication::processEvents();
+    if (!form.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// A colour of the design: a fixed RGB value, one of the system's colours (which follow the
+// user's colour scheme), or "the parent's", which paints nothing of its own.
+
+#include <QPalette>
+#include <QRgb>
+
+class QWidget;
+
+namespace calc {
+
+class Colour
+{
+public:
+    static constexpr Colour rgb(int red, int green, int blue)
+    {
+        return Colour(Kind::Fixed, qRgb(red, green, blue), QPalette::NoRole);
+    }
+    static constexpr Colour system(QPalette::ColorRole role)
+    {
+        return Colour(Kind::System, 0, role);
+    }
+    static constexpr Colour parents() { return Colour(Kind::Parent, 0, QPalette::NoRole); }
+
+    constexpr bool isParents() const { return m_kind == Kind::Parent; }
+    constexpr bool isSystem() const { return m_kind == Kind::System; }
+    constexpr QRgb value() const { return m_rgb; }
+    constexpr QPalette::ColorRole systemRole() const { return m_role; }
+
+    // The colour as painted with the given palette.
+    QColor resolved(const QPalette &palette) const;
+
+    // Makes `role` of the widget show this colour. A system colour is kept as a reference to
+    // the palette's role where the widget paints that role as its background or foreground,
+    // so a change of colour scheme reaches it without any code of ours.
+    void applyTo(QWidget &widget, QPalette::ColorRole role) const;
+
+private:
+    enum class Kind { Fixed, System, Parent };
+    constexpr Colour(Kind kind, QRgb rgb, QPalette::ColorRole role)
+        : m_kind(kind), m_rgb(rgb), m_role(role)
+    {
+    }
+
+    Kind m_kind;
+    QRgb m_rgb;
+    QPalette::ColorRole m_role;
+};
+
+inline constexpr Colour clPurple = Colour::rgb(128, 0, 128);
+inline constexpr Colour clYellow = Colour::rgb(255, 255, 0);
+inline constexpr Colour clLime = Colour::rgb(0, 255, 0);
+inline constexpr Colour clAqua = Colour::rgb(0, 255, 255);
+inline constexpr Colour clBlue = Colour::rgb(0, 0, 255);
+inline constexpr Colour clBtnFace = Colour::system(QPalette::Button);
+inline constexpr Colour clHighlight = Colour::system(QPalette::Highlight);
+
+} // namespace calc

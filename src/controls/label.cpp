@@ -1,0 +1,38 @@
+#include "controls/label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+
+namespace calc {
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    // Own roles, so the parent's background role is not inherited in their place.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    setText(caption);
+    fitToText();
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
+void Label::fitToText()
+{
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(text()), metrics.height());
+}
+
+} // namespace calc

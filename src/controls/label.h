@@ -1,0 +1,29 @@
+#pragma once
+
+// A line of static text that sizes itself to its text in its own font and fills its
+// rectangle with its background colour. Text is always plain, never markup.
+
+#include <QLabel>
+
+namespace calc {
+
+class Label final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit Label(QWidget *parent);
+
+    void setCaption(const QString &caption);
+    QString caption() const { return text(); }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitToText();
+
+    Q_DISABLE_COPY_MOVE(Label)
+};
+
+} // namespace calc

@@ -1,0 +1,23 @@
+#pragma once
+
+// A multi-line, editable text area with a sunken edge that wraps long lines and shows no
+// scroll bars. The tab key moves the focus on, as in the other fields.
+
+#include <QPlainTextEdit>
+
+namespace calc {
+
+class Memo final : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit Memo(QWidget *parent);
+
+    void setCaption(const QString &text) { setPlainText(text); }
+
+private:
+    Q_DISABLE_COPY_MOVE(Memo)
+};
+
+} // namespace calc

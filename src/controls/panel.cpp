@@ -1,0 +1,72 @@
+#include "controls/panel.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace calc {
+
+// The area inside the outer edge: it paints the bevel and the caption and clips children.
+class PanelClient final : public QWidget
+{
+public:
+    explicit PanelClient(Panel *panel) : QWidget(panel), m_panel(panel)
+    {
+        // It paints every pixel, so a new caption repaints this area alone.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_panel->paintClient(painter, rect());
+    }
+
+private:
+    const Panel *m_panel;
+};
+
+Panel::Panel(QWidget *parent) : QFrame(parent), m_client(new PanelClient(this))
+{
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::NoFocus);
+    // Own roles, so the parent's background role is not inherited in their place.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    m_client->setGeometry(contentsRect());
+}
+
+void Panel::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    m_client->update();
+}
+
+void Panel::setCaptionAlignment(Qt::Alignment horizontal)
+{
+    m_alignment = horizontal & Qt::AlignHorizontal_Mask;
+    m_client->update();
+}
+
+void Panel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    m_client->setGeometry(contentsRect());
+}
+
+void Panel::paintClient(QPainter &painter, const QRect &rect) const
+{
+    const QPalette &pal = palette();
+    const QBrush face = pal.brush(backgroundRole());
+    constexpr int bevel = 1;
+    qDrawShadePanel(&painter, rect, pal, false, bevel, &face);
+
+    painter.setPen(pal.color(foregroundRole()));
+    painter.setFont(font());
+    const QRect textArea = rect.adjusted(bevel, bevel, -bevel, -bevel);
+    painter.drawText(textArea, int(m_alignment | Qt::AlignVCenter | Qt::TextSingleLine), m_caption);
+}
+
+} // namespace calc

@@ -1,0 +1,40 @@
+#pragma once
+
+// A rectangle with a sunken outer edge, a one-pixel raised bevel inside it and one line of
+// caption. Child controls live in its client area, inside the outer edge, and are clipped
+// there; the caption is centred vertically and aligned horizontally as asked.
+
+#include <QFrame>
+
+namespace calc {
+
+class Panel final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit Panel(QWidget *parent);
+
+    void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
+    void setCaptionAlignment(Qt::Alignment horizontal);
+    Qt::Alignment captionAlignment() const { return m_alignment; }
+
+    // The parent for child controls; their places are relative to it.
+    QWidget *clientArea() const { return m_client; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class PanelClient;
+    void paintClient(QPainter &painter, const QRect &rect) const;
+
+    QWidget *m_client = nullptr;
+    QString m_caption;
+    Qt::Alignment m_alignment = Qt::AlignHCenter;
+
+    Q_DISABLE_COPY_MOVE(Panel)
+};
+
+} // namespace calc

@@ -1,0 +1,26 @@
+#pragma once
+
+// A push button that never takes the keyboard focus, so clicking it leaves the focus in the
+// field the user was typing in. Qt's button already works with the left mouse button only,
+// looks pressed while held over it, released when dragged off, fires on release over it
+// only, and counts a double click as two clicks.
+
+#include <QPushButton>
+
+namespace calc {
+
+class SpeedButton final : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit SpeedButton(QWidget *parent);
+
+    void setCaption(const QString &caption) { setText(caption); }
+    QString caption() const { return text(); }
+
+private:
+    Q_DISABLE_COPY_MOVE(SpeedButton)
+};
+
+} // namespace calc

@@ -1,0 +1,81 @@
+#pragma once
+
+// The window's fixed design, as data: every control in creation order with its kind (the
+// type of its field), parent, place, size, caption, colours, font, visibility, tab order and
+// alignment; the window's own settings; the timer; and which handler each click runs.
+// Places and sizes are design pixels at 96 dots per inch; font heights are pixel heights.
+
+#include "controls/colour.h"
+
+#include <QRect>
+#include <QStringView>
+
+#include <array>
+#include <variant>
+
+namespace calc {
+
+class Edit;
+class Label;
+class Memo;
+class Panel;
+class SpeedButton;
+class TForm1;
+class Timer;
+
+struct FontDesign
+{
+    int height = 0; // 0: the parent's font
+    Colour colour = Colour::parents();
+};
+
+using ControlField = std::variant<Label *TForm1::*, SpeedButton *TForm1::*, Edit *TForm1::*,
+                                  Memo *TForm1::*, Panel *TForm1::*>;
+
+struct ControlDesign
+{
+    ControlField field;
+    QStringView name;
+    Panel *TForm1::*parent = nullptr; // nullptr: the window
+    QRect place;
+    QStringView caption;
+    Colour background = Colour::parents();
+    FontDesign font;
+    bool visible = true;
+    int tabOrder = -1; // -1: no tab stop of its own
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    bool dockBottom = false;
+};
+
+struct WindowDesign
+{
+    QStringView caption;
+    QPoint screenPlace;
+    QSize clientSize;
+    Colour background;
+    QStringView fontFamily;
+    FontDesign font;
+    int designTextHeight;
+};
+
+struct TimerDesign
+{
+    Timer *TForm1::*field;
+    QStringView name;
+    int intervalMs;
+    bool enabled;
+    void (TForm1::*onTimer)();
+};
+
+struct ClickBinding
+{
+    SpeedButton *TForm1::*button;
+    void (TForm1::*handler)();
+};
+
+extern const WindowDesign formWindow;
+extern const std::array<ControlDesign, 17> formControls;
+extern const TimerDesign formTimer;
+extern const std::array<ClickBinding, 6> formClicks;
+
+} // namespace calc

@@ -1,0 +1,248 @@
+#include "ui/tform1.h"
+
+#include "arith/int_ops.h"
+#include "controls/edit.h"
+#include "controls/event_guard.h"
+#include "controls/label.h"
+#include "controls/memo.h"
+#include "controls/panel.h"
+#include "controls/speed_button.h"
+#include "clock/time_to_str.h"
+#include "ui/form_design.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <vector>
+
+namespace calc {
+
+namespace {
+
+// Which palette roles each kind of control paints its background and its text with.
+template<typename Control> struct Roles;
+template<> struct Roles<Label>
+{
+    static constexpr QPalette::ColorRole background = QPalette::Window;
+    static constexpr QPalette::ColorRole text = QPalette::WindowText;
+};
+template<> struct Roles<Panel> : Roles<Label>
+{
+};
+template<> struct Roles<SpeedButton>
+{
+    static constexpr QPalette::ColorRole background = QPalette::Button;
+    static constexpr QPalette::ColorRole text = QPalette::ButtonText;
+};
+template<> struct Roles<Edit>
+{
+    static constexpr QPalette::ColorRole background = QPalette::Base;
+    static constexpr QPalette::ColorRole text = QPalette::Text;
+};
+template<> struct Roles<Memo> : Roles<Edit>
+{
+};
+
+void setCaptionAlignment(QWidget &, Qt::Alignment) {}
+void setCaptionAlignment(Panel &panel, Qt::Alignment alignment)
+{
+    panel.setCaptionAlignment(alignment);
+}
+
+// The field's text as the bytes the conversion reads.
+QByteArray fieldText(const Edit &field)
+{
+    return field.text().toUtf8();
+}
+
+Integer convertField(const Edit &field)
+{
+    const QByteArray text = fieldText(field);
+    return StrToInt(std::string_view(text.constData(), size_t(text.size())));
+}
+
+} // namespace
+
+TForm1::TForm1(EventGuard &guard, const FormServices &services)
+    : m_guard(guard), m_services(services), m_formatSettings(buildFormatSettings(services.readLocale()))
+{
+    buildWindow();
+    buildControls();
+    bindClicks();
+    buildTimer();
+}
+
+TForm1::~TForm1()
+{
+    // No tick may reach a window that is being taken apart.
+    if (Timer1)
+        Timer1->setEnabled(false);
+}
+
+void TForm1::buildWindow()
+{
+    setObjectName(QStringLiteral("Form1"));
+    m_style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (m_style) {
+        m_style->setParent(this);
+        setStyle(m_style);
+    }
+    setWindowTitle(formWindow.caption.toString());
+
+    QFont windowFont(formWindow.fontFamily.toString());
+    windowFont.setBold(true);
+    windowFont.setPixelSize(DesignScale::fontHeight(formWindow.font.height, logicalDpiY()));
+    setFont(windowFont);
+    m_scale = DesignScale(QFontMetrics(windowFont).height(), formWindow.designTextHeight);
+
+    formWindow.background.applyTo(*this, QPalette::Window);
+    formWindow.font.colour.applyTo(*this, QPalette::WindowText);
+    setAutoFillBackground(true);
+
+    move(formWindow.screenPlace);
+    resize(m_scale.size(formWindow.clientSize));
+}
+
+void TForm1::buildControls()
+{
+    std::vector<std::pair<int, QWidget *>> tabStops;
+    for (const ControlDesign &row : formControls) {
+        QWidget *parent = row.parent ? (this->*row.parent)->clientArea() : static_cast<QWidget *>(this);
+        QWidget *built = std::visit(
+            [&]<typename Control>(Control *TForm1::*field) -> QWidget * {
+                auto *control = new Control(parent);
+                this->*field = control;
+                control->setObjectName(row.name.toString());
+                if (m_style)
+                    control->setStyle(m_style);
+                control->setGeometry(m_scale.rect(row.place));
+                if (row.font.height > 0) {
+                    QFont own = font();
+                    own.setPixelSize(DesignScale::fontHeight(row.font.height, logicalDpiY()));
+                    control->setFont(own);
+                }
+                row.font.colour.applyTo(*control, Roles<Control>::text);
+                row.background.applyTo(*control, Roles<Control>::background);
+                if (row.background.isParents())
+                    control->setAutoFillBackground(false);
+                setCaptionAlignment(*control, row.alignment);
+                control->setCaption(row.caption.toString());
+                if (!row.visible)
+                    control->hide();
+                return control;
+            },
+            row.field);
+        if (row.tabOrder >= 0 && parent == this && (built->focusPolicy() & Qt::TabFocus))
+            tabStops.emplace_back(row.tabOrder, built);
+    }
+
+    std::sort(tabStops.begin(), tabStops.end());
+    for (size_t i = 1; i < tabStops.size(); ++i)
+        setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    if (!tabStops.empty())
+        tabStops.front().second->setFocus();
+    placeDockedControls();
+}
+
+void TForm1::buildTimer()
+{
+    Timer1 = new Timer(this, m_services.startTimer);
+    Timer1->setObjectName(formTimer.name.toString());
+    Timer1->setInterval(formTimer.intervalMs);
+    Timer1->setEnabled(formTimer.enabled);
+    connect(Timer1, &Timer::tick, this,
+            [this, handler = formTimer.onTimer] { m_guard.run([this, handler] { (this->*handler)(); }); });
+}
+
+void TForm1::bindClicks()
+{
+    for (const ClickBinding &binding : formClicks) {
+        connect(this->*binding.button, &QAbstractButton::clicked, this,
+                [this, handler = binding.handler] { m_guard.run([this, handler] { (this->*handler)(); }); });
+    }
+}
+
+void TForm1::placeDockedControls()
+{
+    for (const ControlDesign &row : formControls) {
+        if (!row.dockBottom)
+            continue;
+        QWidget *control = std::visit([this](auto field) -> QWidget * { return this->*field; }, row.field);
+        if (!control)
+            continue;
+        const int height = m_scale.length(row.place.height());
+        control->setGeometry(0, this->height() - height, width(), height);
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeDockedControls();
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        m_formatSettings = buildFormatSettings(m_services.readLocale());
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    close();
+}
+
+void TForm1::Timer1Timer()
+{
+    Panel2->setCaption(QString::fromStdString(TimeToStr(m_services.now(), m_formatSettings)));
+}
+
+void TForm1::runOperator(Integer (*operation)(Integer, Integer), const QString &sign)
+{
+    FirstNumber = convertField(*Edit1);
+    SecondNumber = convertField(*edit2);
+    Edit3->setText(QString::fromStdString(IntToStr(operation(FirstNumber, SecondNumber))));
+    OperatorSign = sign;
+    Label5->setVisible(true);
+    Label5->setCaption(OperatorSign);
+}
+
+void TForm1::SpeedButton3Click()
+{
+    runOperator(&wrappingAdd, QStringLiteral("+"));
+}
+
+void TForm1::SpeedButton4Click()
+{
+    runOperator(&wrappingSub, QStringLiteral("-"));
+}
+
+void TForm1::SpeedButton1Click()
+{
+    runOperator(&wrappingMul, QStringLiteral("X"));
+}
+
+void TForm1::SpeedButton2Click()
+{
+    runOperator(&truncatingDiv, QStringLiteral(":"));
+}
+
+void TForm1::SpeedButton6Click()
+{
+    Edit1->clear();
+    edit2->clear();
+    Edit3->clear();
+}
+
+} // namespace calc
