@@ -38,18 +38,25 @@ Application::Application() : m_title(applicationTitleFor(QCoreApplication::appli
 
 Application::~Application() = default;
 
-int Application::run(const RunOptions &options)
+bool Application::createMainForm(const FormServices &services)
 {
     try {
-        m_form = std::make_unique<TForm1>(*this, options.services);
+        m_form = std::make_unique<TForm1>(*this, services);
     } catch (const Exception &error) {
         showStartupFailure(error);
-        return 1;
+        return false;
     } catch (const std::exception &error) {
         showStartupFailure(StandardError(error.what()));
-        return 1;
+        return false;
     }
     QObject::connect(m_form.get(), &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return true;
+}
+
+int Application::run(const RunOptions &options)
+{
+    if (!createMainForm(options.services))
+        return 1;
     showMainWindow(*m_form, showStateFor(options.showCommand));
     const int status = QApplication::exec();
     m_form.reset();

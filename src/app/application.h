@@ -30,6 +30,10 @@ public:
     // exit status: 0 after the window has closed, 1 when the window could not be created.
     int run(const RunOptions &options = {});
 
+    // Creates the main window without showing it; a failure is reported as a failed start-up
+    // and gives false.
+    bool createMainForm(const FormServices &services = {});
+
     const QString &title() const { return m_title; }
     TForm1 *mainForm() const { return m_form.get(); }
 
