@@ -1,0 +1,24 @@
+#pragma once
+
+// The raw regional time values of a locale, as the C library keeps them: what the clock's
+// pattern is built from. An empty field means the locale gives no value.
+
+#include <string>
+
+namespace calc {
+
+struct TimeLocale {
+    std::string timeFormat; // the strftime format of a time (T_FMT)
+    std::string timeFormatAmPm; // the 12-hour format that %r stands for (T_FMT_AMPM)
+    std::string amString; // the morning designator (AM_STR)
+    std::string pmString; // the afternoon designator (PM_STR)
+
+    bool operator==(const TimeLocale &) const = default;
+};
+
+// Reads the time values of the named locale, converted to UTF-8. "" names the user's default
+// locale (LC_ALL, LC_TIME, LANG), looked up afresh on every call. A locale that cannot be
+// loaded gives an empty TimeLocale, so that every setting takes its default.
+TimeLocale readTimeLocale(const char *localeName = "");
+
+} // namespace calc
