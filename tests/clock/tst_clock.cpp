@@ -1,0 +1,442 @@
+#include "clock/format_settings.h"
+#include "clock/time_locale.h"
+#include "clock/time_of_day.h"
+#include "clock/time_to_str.h"
+
+#include <QtTest>
+
+#include <ctime>
+#include <locale.h>
+#include <memory>
+
+using calc::FormatSettings;
+using calc::TimeLocale;
+using calc::TimeOfDay;
+
+Q_DECLARE_METATYPE(calc::FormatSettings)
+Q_DECLARE_METATYPE(calc::TimeLocale)
+Q_DECLARE_METATYPE(calc::TimeOfDay)
+
+namespace calc {
+
+// Readable values in failure messages; found by QCOMPARE through argument-dependent lookup.
+char *toString(const FormatSettings &s)
+{
+    return QTest::toString(
+        QStringLiteral("{sep \"%1\", am \"%2\", pm \"%3\", \"%4\"}")
+            .arg(QString::fromStdString(s.TimeSeparator), QString::fromStdString(s.TimeAMString),
+                QString::fromStdString(s.TimePMString), QString::fromStdString(s.LongTimeFormat)));
+}
+
+char *toString(const TimeLocale &l)
+{
+    return QTest::toString(
+        QStringLiteral("{\"%1\", \"%2\", \"%3\", \"%4\"}")
+            .arg(QString::fromStdString(l.timeFormat), QString::fromStdString(l.timeFormatAmPm),
+                QString::fromStdString(l.amString), QString::fromStdString(l.pmString)));
+}
+
+char *toString(const TimeOfDay &t)
+{
+    return QTest::toString(
+        QStringLiteral("%1:%2:%3.%4").arg(t.hour).arg(t.minute).arg(t.second).arg(t.millisecond));
+}
+
+} // namespace calc
+
+namespace {
+
+FormatSettings settings(std::string separator, std::string am, std::string pm, std::string pattern)
+{
+    return { std::move(separator), std::move(am), std::move(pm), std::move(pattern) };
+}
+
+bool isInstalled(const char *localeName)
+{
+    locale_t locale = newlocale(LC_TIME_MASK, localeName, static_cast<locale_t>(0));
+    if (locale == static_cast<locale_t>(0))
+        return false;
+    freelocale(locale);
+    return true;
+}
+
+const char *const environmentNames[] = { "LC_ALL", "LC_TIME", "LANG", "TZ" };
+
+} // namespace
+
+class TestClock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void buildsPatternFromLocaleValues_data();
+    void buildsPatternFromLocaleValues();
+
+    void formatsTimeWithPattern_data();
+    void formatsTimeWithPattern();
+
+    void readsRawValuesOfC();
+    void buildsSettingsOfInstalledLocales_data();
+    void buildsSettingsOfInstalledLocales();
+    void unknownLocaleGivesDefaults();
+
+    void defaultLocaleFollowsEnvironment_data();
+    void defaultLocaleFollowsEnvironment();
+    void defaultLocaleIsReadAfresh();
+
+    void timeOfDayInLocalZone_data();
+    void timeOfDayInLocalZone();
+    void timeIsTheCurrentLocalTime();
+
+private:
+    QHash<QByteArray, std::optional<QByteArray>> m_savedEnvironment;
+};
+
+void TestClock::initTestCase()
+{
+    for (const char *name : environmentNames) {
+        m_savedEnvironment.insert(name,
+            qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
+                                            : std::nullopt);
+    }
+}
+
+void TestClock::cleanup()
+{
+    for (auto it = m_savedEnvironment.cbegin(); it != m_savedEnvironment.cend(); ++it) {
+        if (it.value())
+            qputenv(it.key().constData(), *it.value());
+        else
+            qunsetenv(it.key().constData());
+    }
+}
+
+void TestClock::buildsPatternFromLocaleValues_data()
+{
+    QTest::addColumn<TimeLocale>("locale");
+    QTest::addColumn<FormatSettings>("expected");
+
+    // Defaults: a 12-hour clock without leading zero, ":" and "am"/"pm".
+    QTest::newRow("nothing given") << TimeLocale {} << settings(":", "am", "pm", "h:mm:ss AMPM");
+    QTest::newRow("designators only")
+        << TimeLocale { "", "", "AM", "PM" } << settings(":", "AM", "PM", "h:mm:ss AMPM");
+    QTest::newRow("one designator only")
+        << TimeLocale { "%I:%M %p", "", "", "PM" } << settings(":", "am", "PM", "hh:mm:ss AMPM");
+    QTest::newRow("only a 12-hour format")
+        << TimeLocale { "", "%p %I.%M.%S", "", "" } << settings(".", "am", "pm", "AMPM hh:mm:ss");
+
+    // 24-hour clocks, with and without leading zero.
+    QTest::newRow("%H") << TimeLocale { "%H:%M:%S", "", "AM", "PM" }
+                        << settings(":", "AM", "PM", "hh:mm:ss");
+    QTest::newRow("%k") << TimeLocale { "%k:%M:%S", "", "", "" }
+                        << settings(":", "am", "pm", "h:mm:ss");
+    QTest::newRow("%-H") << TimeLocale { "%-H:%M", "", "", "" }
+                         << settings(":", "am", "pm", "h:mm:ss");
+    QTest::newRow("%_H") << TimeLocale { "%_H:%M", "", "", "" }
+                         << settings(":", "am", "pm", "h:mm:ss");
+    QTest::newRow("%0k") << TimeLocale { "%0k:%M", "", "", "" }
+                         << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("%^#H ignores case flags")
+        << TimeLocale { "%^#H:%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("%2H ignores width")
+        << TimeLocale { "%2H:%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+
+    // 12-hour clocks: from the hour conversion or from the designator alone.
+    QTest::newRow("%I %p") << TimeLocale { "%I:%M:%S %p", "", "AM", "PM" }
+                           << settings(":", "AM", "PM", "hh:mm:ss AMPM");
+    QTest::newRow("%l %p") << TimeLocale { "%l:%M:%S %p", "", "", "" }
+                           << settings(":", "am", "pm", "h:mm:ss AMPM");
+    QTest::newRow("%-I") << TimeLocale { "%-I:%M %p", "", "", "" }
+                         << settings(":", "am", "pm", "h:mm:ss AMPM");
+    QTest::newRow("%I without %p")
+        << TimeLocale { "%I:%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss AMPM");
+    QTest::newRow("%H with %p") << TimeLocale { "%H:%M %p", "", "", "" }
+                                << settings(":", "am", "pm", "hh:mm:ss AMPM");
+    QTest::newRow("%p only") << TimeLocale { "%p", "", "", "" }
+                             << settings(":", "am", "pm", "h:mm:ss AMPM");
+
+    // Where the designator goes.
+    QTest::newRow("%p first") << TimeLocale { "%p %I:%M:%S", "", "", "" }
+                              << settings(":", "am", "pm", "AMPM hh:mm:ss");
+    QTest::newRow("%P first, no space")
+        << TimeLocale { "%P%l:%M", "", "", "" } << settings(":", "am", "pm", "AMPM h:mm:ss");
+    QTest::newRow("zone first, %p last") << TimeLocale { "%Z %I:%M:%S %p", "", "", "" }
+                                         << settings(":", "am", "pm", "hh:mm:ss AMPM");
+
+    // Composite conversions.
+    QTest::newRow("%T") << TimeLocale { "%T", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("%R") << TimeLocale { "%R", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("%r") << TimeLocale { "%r", "%p %l.%M.%S", "", "" }
+                        << settings(".", "am", "pm", "AMPM h:mm:ss");
+    QTest::newRow("%r without 12-hour format")
+        << TimeLocale { "%r", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss AMPM");
+    QTest::newRow("%r in its own format")
+        << TimeLocale { "%r", "%r", "", "" } << settings(":", "am", "pm", "h:mm:ss AMPM");
+    QTest::newRow("%T in 12-hour format")
+        << TimeLocale { "%r", "%T %p", "", "" } << settings(":", "am", "pm", "hh:mm:ss AMPM");
+
+    // The separator: literal text between hour and minute, else ":".
+    QTest::newRow("sep .") << TimeLocale { "%H.%M.%S", "", "", "" }
+                           << settings(".", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep several bytes")
+        << TimeLocale { "%H時%M分%S秒", "", "", "" } << settings("時", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep with prefix text")
+        << TimeLocale { "kl. %H.%M %z", "", "", "" } << settings(".", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep %%") << TimeLocale { "%H%%%M", "", "", "" }
+                            << settings("%", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep empty") << TimeLocale { "%H%M%S", "", "", "" }
+                               << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep conversion between")
+        << TimeLocale { "%H %Z %M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep no minute")
+        << TimeLocale { "%H.%S", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+
+    // Modifiers and malformed formats.
+    QTest::newRow("%O digits") << TimeLocale { "%OH.%OM.%OS", "", "", "" }
+                               << settings(".", "am", "pm", "hh:mm:ss");
+    QTest::newRow("%OI %p") << TimeLocale { "%OI:%OM %p", "", "", "" }
+                            << settings(":", "am", "pm", "hh:mm:ss AMPM");
+    QTest::newRow("%EH is no hour")
+        << TimeLocale { "%EH.%M", "", "", "" } << settings(":", "am", "pm", "h:mm:ss AMPM");
+    QTest::newRow("%%H is text") << TimeLocale { "%%H.%M", "", "", "" }
+                                 << settings(":", "am", "pm", "h:mm:ss AMPM");
+    QTest::newRow("no hour, no designator")
+        << TimeLocale { "%M:%S", "", "", "" } << settings(":", "am", "pm", "h:mm:ss AMPM");
+    QTest::newRow("trailing %") << TimeLocale { "%H.%M%", "", "", "" }
+                                << settings(".", "am", "pm", "hh:mm:ss");
+    QTest::newRow("cut short after flag")
+        << TimeLocale { "%k.%M %-", "", "", "" } << settings(".", "am", "pm", "h:mm:ss");
+    QTest::newRow("lone %") << TimeLocale { "%", "", "", "" }
+                            << settings(":", "am", "pm", "h:mm:ss AMPM");
+}
+
+void TestClock::buildsPatternFromLocaleValues()
+{
+    QFETCH(TimeLocale, locale);
+    QFETCH(FormatSettings, expected);
+    QCOMPARE(calc::buildFormatSettings(locale), expected);
+}
+
+void TestClock::formatsTimeWithPattern_data()
+{
+    QTest::addColumn<FormatSettings>("format");
+    QTest::addColumn<TimeOfDay>("time");
+    QTest::addColumn<QString>("expected");
+
+    const FormatSettings twentyFour = settings(":", "am", "pm", "hh:mm:ss");
+    const FormatSettings twentyFourBare = settings(":", "am", "pm", "h:mm:ss");
+    const FormatSettings twelve = settings(":", "am", "pm", "h:mm:ss AMPM");
+
+    QTest::newRow("24 midnight") << twentyFour << TimeOfDay { 0, 0, 0, 0 } << u"00:00:00"_qs;
+    QTest::newRow("24 last second") << twentyFour << TimeOfDay { 23, 59, 59, 0 } << u"23:59:59"_qs;
+    QTest::newRow("24 noon") << twentyFour << TimeOfDay { 12, 0, 0, 0 } << u"12:00:00"_qs;
+    QTest::newRow("24 bare midnight")
+        << twentyFourBare << TimeOfDay { 0, 0, 0, 0 } << u"0:00:00"_qs;
+    QTest::newRow("24 bare morning") << twentyFourBare << TimeOfDay { 9, 5, 7, 0 } << u"9:05:07"_qs;
+    QTest::newRow("24 bare evening")
+        << twentyFourBare << TimeOfDay { 21, 5, 7, 0 } << u"21:05:07"_qs;
+
+    QTest::newRow("12 midnight") << twelve << TimeOfDay { 0, 0, 0, 0 } << u"12:00:00 am"_qs;
+    QTest::newRow("12 last morning hour")
+        << twelve << TimeOfDay { 11, 59, 59, 0 } << u"11:59:59 am"_qs;
+    QTest::newRow("12 noon") << twelve << TimeOfDay { 12, 0, 0, 0 } << u"12:00:00 pm"_qs;
+    QTest::newRow("12 one pm") << twelve << TimeOfDay { 13, 0, 0, 0 } << u"1:00:00 pm"_qs;
+    QTest::newRow("12 last second") << twelve << TimeOfDay { 23, 59, 59, 0 } << u"11:59:59 pm"_qs;
+    QTest::newRow("12 leading zero") << settings(":", "AM", "PM", "hh:mm:ss AMPM")
+                                     << TimeOfDay { 1, 2, 3, 0 } << u"01:02:03 AM"_qs;
+    QTest::newRow("12 designator first") << settings("時", "上午", "下午", "AMPM hh:mm:ss")
+                                         << TimeOfDay { 15, 4, 5, 0 } << u"下午 03時04時05"_qs;
+
+    QTest::newRow("milliseconds dropped, not rounded")
+        << twentyFour << TimeOfDay { 23, 59, 59, 999 } << u"23:59:59"_qs;
+    QTest::newRow("every colon is the separator")
+        << settings(".", "am", "pm", "hh:mm:ss") << TimeOfDay { 8, 30, 0, 0 } << u"08.30.00"_qs;
+    QTest::newRow("other characters copied")
+        << settings("-", "am", "pm", "H:M:S m s [hh] ore") << TimeOfDay { 7, 8, 9, 0 }
+        << u"H-M-S m s [07] ore"_qs;
+    QTest::newRow("designator alone")
+        << settings(":", "am", "pm", "AMPM") << TimeOfDay { 12, 0, 0, 0 } << u"pm"_qs;
+    QTest::newRow("empty pattern")
+        << settings(":", "am", "pm", "") << TimeOfDay { 12, 0, 0, 0 } << QString();
+}
+
+void TestClock::formatsTimeWithPattern()
+{
+    QFETCH(FormatSettings, format);
+    QFETCH(TimeOfDay, time);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(calc::TimeToStr(time, format)), expected);
+}
+
+void TestClock::readsRawValuesOfC()
+{
+    const TimeLocale expected { "%H:%M:%S", "%I:%M:%S %p", "AM", "PM" };
+    QCOMPARE(calc::readTimeLocale("C"), expected);
+}
+
+void TestClock::buildsSettingsOfInstalledLocales_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<FormatSettings>("expected");
+    QTest::addColumn<QString>("afternoon"); // 15:04:05 in that locale's pattern
+
+    QTest::newRow("C") << "C"_qba << settings(":", "AM", "PM", "hh:mm:ss") << u"15:04:05"_qs;
+    QTest::newRow("en_US") << "en_US.UTF-8"_qba << settings(":", "AM", "PM", "hh:mm:ss AMPM")
+                           << u"03:04:05 PM"_qs;
+    QTest::newRow("it_IT") << "it_IT.UTF-8"_qba << settings(":", "am", "pm", "hh:mm:ss")
+                           << u"15:04:05"_qs;
+    // %p before the hour.
+    QTest::newRow("zh_HK") << "zh_HK.UTF-8"_qba << settings("時", "上午", "下午", "AMPM hh:mm:ss")
+                           << u"下午 03時04時05"_qs;
+    // 24 hours; the designators appear only in the 12-hour format, which %r would use.
+    QTest::newRow("ko_KR") << "ko_KR.UTF-8"_qba << settings("시 ", "오전", "오후", "hh:mm:ss")
+                           << u"15시 04시 05"_qs;
+    // Same values from a locale whose strings are not UTF-8.
+    QTest::newRow("ko_KR EUC-KR") << "ko_KR.EUC-KR"_qba
+                                  << settings("시 ", "오전", "오후", "hh:mm:ss")
+                                  << u"15시 04시 05"_qs;
+    QTest::newRow("bg_BG %k") << "bg_BG.UTF-8"_qba << settings(":", "am", "pm", "h:mm:ss")
+                              << u"15:04:05"_qs;
+    QTest::newRow("so_SO %l") << "so_SO.UTF-8"_qba
+                              << settings(":", "subaxnimo", "galabnimo", "h:mm:ss AMPM")
+                              << u"3:04:05 galabnimo"_qs;
+    QTest::newRow("fi_FI dots") << "fi_FI.UTF-8"_qba << settings(".", "am", "pm", "hh:mm:ss")
+                                << u"15.04.05"_qs;
+    QTest::newRow("nb_NO text first")
+        << "nb_NO.UTF-8"_qba << settings(".", "am", "pm", "hh:mm:ss") << u"15.04.05"_qs;
+    QTest::newRow("fa_IR %O") << "fa_IR.UTF-8"_qba << settings(":", "am", "pm", "hh:mm:ss")
+                              << u"15:04:05"_qs;
+}
+
+void TestClock::buildsSettingsOfInstalledLocales()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(FormatSettings, expected);
+    QFETCH(QString, afternoon);
+
+    QVERIFY2(isInstalled(name.constData()), "locale not installed (package locales-all)");
+    const FormatSettings built = calc::buildFormatSettings(calc::readTimeLocale(name.constData()));
+    QCOMPARE(built, expected);
+    QCOMPARE(QString::fromStdString(calc::TimeToStr({ 15, 4, 5, 0 }, built)), afternoon);
+}
+
+void TestClock::unknownLocaleGivesDefaults()
+{
+    QVERIFY(!isInstalled("xx_XX.UTF-8"));
+    QCOMPARE(calc::readTimeLocale("xx_XX.UTF-8"), TimeLocale {});
+}
+
+void TestClock::defaultLocaleFollowsEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("lcAll"); // empty: unset
+    QTest::addColumn<QByteArray>("lcTime");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QByteArray>("expected"); // the locale read, by name; empty: none
+
+    QTest::newRow("LC_ALL first") << "it_IT.UTF-8"_qba
+                                  << "en_US.UTF-8"_qba
+                                  << "zh_HK.UTF-8"_qba
+                                  << "it_IT.UTF-8"_qba;
+    QTest::newRow("then LC_TIME") << QByteArray() << "en_US.UTF-8"_qba
+                                  << "zh_HK.UTF-8"_qba
+                                  << "en_US.UTF-8"_qba;
+    QTest::newRow("then LANG") << QByteArray() << QByteArray() << "zh_HK.UTF-8"_qba
+                               << "zh_HK.UTF-8"_qba;
+    QTest::newRow("none is C") << QByteArray() << QByteArray() << QByteArray() << "C"_qba;
+    QTest::newRow("unknown gives none")
+        << "xx_XX.UTF-8"_qba << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestClock::defaultLocaleFollowsEnvironment()
+{
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcTime);
+    QFETCH(QByteArray, lang);
+    QFETCH(QByteArray, expected);
+
+    const auto set = [](const char *name, const QByteArray &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("LC_ALL", lcAll);
+    set("LC_TIME", lcTime);
+    set("LANG", lang);
+
+    const TimeLocale wanted
+        = expected.isEmpty() ? TimeLocale {} : calc::readTimeLocale(expected.constData());
+    QCOMPARE(calc::readTimeLocale(), wanted);
+}
+
+void TestClock::defaultLocaleIsReadAfresh()
+{
+    qputenv("LC_ALL", "it_IT.UTF-8");
+    QCOMPARE(
+        QString::fromStdString(calc::buildFormatSettings(calc::readTimeLocale()).LongTimeFormat),
+        u"hh:mm:ss"_qs);
+    qputenv("LC_ALL", "en_US.UTF-8");
+    QCOMPARE(
+        QString::fromStdString(calc::buildFormatSettings(calc::readTimeLocale()).LongTimeFormat),
+        u"hh:mm:ss AMPM"_qs);
+}
+
+void TestClock::timeOfDayInLocalZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<long>("nanoseconds");
+    QTest::addColumn<TimeOfDay>("expected");
+
+    QTest::newRow("UTC epoch") << "UTC"_qba << qint64(0) << 0L << TimeOfDay { 0, 0, 0, 0 };
+    QTest::newRow("UTC last instant of a day")
+        << "UTC"_qba << qint64(86399) << 999'999'999L << TimeOfDay { 23, 59, 59, 999 };
+    QTest::newRow("UTC afternoon")
+        << "UTC"_qba << qint64(1'700'000'000) << 500'000L << TimeOfDay { 22, 13, 20, 0 };
+    // POSIX zone rules, so that no zone database is needed.
+    QTest::newRow("east of UTC, next day")
+        << "XYZ-1"_qba << qint64(86399) << 0L << TimeOfDay { 0, 59, 59, 0 };
+    QTest::newRow("west of UTC, day before")
+        << "XYZ+5"_qba << qint64(0) << 0L << TimeOfDay { 19, 0, 0, 0 };
+    QTest::newRow("summer time") << "CET-1CEST,M3.5.0,M10.5.0/3"_qba << qint64(1'719'835'200) << 0L
+                                 << TimeOfDay { 14, 0, 0, 0 };
+    QTest::newRow("winter time") << "CET-1CEST,M3.5.0,M10.5.0/3"_qba << qint64(1'704'110'400) << 0L
+                                 << TimeOfDay { 13, 0, 0, 0 };
+}
+
+void TestClock::timeOfDayInLocalZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, seconds);
+    QFETCH(long, nanoseconds);
+    QFETCH(TimeOfDay, expected);
+
+    qputenv("TZ", zone);
+    std::timespec instant {};
+    instant.tv_sec = static_cast<std::time_t>(seconds);
+    instant.tv_nsec = nanoseconds;
+    QCOMPARE(calc::timeOfDayAt(instant), expected);
+}
+
+void TestClock::timeIsTheCurrentLocalTime()
+{
+    qputenv("TZ", "UTC");
+    const std::time_t before = std::time(nullptr);
+    const TimeOfDay now = calc::Time();
+    const std::time_t after = std::time(nullptr);
+
+    QVERIFY(now.millisecond >= 0 && now.millisecond < 1000);
+    const std::time_t secondOfDay = now.hour * 3600 + now.minute * 60 + now.second;
+    const std::time_t first = before % 86400;
+    const std::time_t last = after % 86400;
+    // The two readings bracket it, also across midnight.
+    const bool bracketed = first <= last ? secondOfDay >= first && secondOfDay <= last
+                                         : secondOfDay >= first || secondOfDay <= last;
+    const std::unique_ptr<char[]> shown(calc::toString(now));
+    QVERIFY2(bracketed, shown.get());
+}
+
+QTEST_GUILESS_MAIN(TestClock)
+#include "tst_clock.moc"
