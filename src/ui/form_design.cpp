@@ -27,20 +27,20 @@ const std::array<ControlDesign, 17> formControls{{
     {&TForm1::Label3, u"Label3", nullptr, {152, 136, 91, 16}, u"Secondo numero", clPurple, captionFont},
     {&TForm1::SpeedButton6, u"SpeedButton6", nullptr, {296, 272, 105, 33}, u"Cancella", clBtnFace, buttonFont},
     {&TForm1::Label4, u"Label4", nullptr, {248, 88, 21, 49}, u"=", Colour::parents(), signFont},
-    {&TForm1::Label5, u"Label5", nullptr, {128, 80, 15, 49}, u"", Colour::parents(), signFont, false},
-    {&TForm1::Edit1, u"Edit1", nullptr, {48, 80, 73, 53}, u"", clAqua, fieldFont, true, 0},
-    {&TForm1::edit2, u"edit2", nullptr, {152, 80, 89, 53}, u"", clAqua, fieldFont, true, 1},
-    {&TForm1::Edit3, u"Edit3", nullptr, {280, 80, 241, 53}, u"", clAqua, fieldFont, true, 2},
+    {&TForm1::Label5, u"Label5", nullptr, {128, 80, 15, 49}, u"", Colour::parents(), signFont, false, -1, Qt::AlignHCenter, false, u"Operatore"},
+    {&TForm1::Edit1, u"Edit1", nullptr, {48, 80, 73, 53}, u"", clAqua, fieldFont, true, 0, Qt::AlignLeft, false, u"Primo numero"},
+    {&TForm1::edit2, u"edit2", nullptr, {152, 80, 89, 53}, u"", clAqua, fieldFont, true, 1, Qt::AlignLeft, false, u"Secondo numero"},
+    {&TForm1::Edit3, u"Edit3", nullptr, {280, 80, 241, 53}, u"", clAqua, fieldFont, true, 2, Qt::AlignLeft, false, u"Risultato"},
     {&TForm1::Panel1, u"Panel1", nullptr, {0, 318, 536, 30}, u"12,6", clHighlight, {13, clYellow}, true, 3,
-     Qt::AlignLeft, true},
-    {&TForm1::Panel2, u"Panel2", &TForm1::Panel1, {416, -8, 129, 41}, u"Panel2", clHighlight, {}, true, 0},
+     Qt::AlignLeft, true, u"Barra di stato"},
+    {&TForm1::Panel2, u"Panel2", &TForm1::Panel1, {416, -8, 129, 41}, u"Panel2", clHighlight, {}, true, 0, Qt::AlignHCenter, false, u"Ora"},
     {&TForm1::Memo1, u"Memo1", nullptr, {40, 178, 193, 87},
      u"-  scrivi il Primo numero;\n"
      u"-  scrivi il Secondo numero;\n"
      u"-  click sull'operatore.\n"
      u"\n"
      u"--------------------------",
-     clPurple, {11, clYellow}, true, 4},
+     clPurple, {11, clYellow}, true, 4, Qt::AlignLeft, false, u"Istruzioni"},
 }};
 // clang-format on
 

@@ -45,6 +45,7 @@ struct ControlDesign
     int tabOrder = -1; // -1: no tab stop of its own
     Qt::Alignment alignment = Qt::AlignHCenter;
     bool dockBottom = false;
+    QStringView accessibleName = {}; // empty: what the control shows names it
 };
 
 struct WindowDesign

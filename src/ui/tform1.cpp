@@ -116,6 +116,8 @@ void TForm1::buildControls()
                 auto *control = new Control(parent);
                 this->*field = control;
                 control->setObjectName(row.name.toString());
+                if (!row.accessibleName.isEmpty())
+                    control->setAccessibleName(row.accessibleName.toString());
                 if (m_style)
                     control->setStyle(m_style);
                 control->setGeometry(m_scale.rect(row.place));
