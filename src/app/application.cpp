@@ -25,7 +25,7 @@ std::uintptr_t moduleOffset(const void *address)
 
 void showCriticalBox(QWidget *over, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, over);
+    QMessageBox box(QMessageBox::Critical, title, boxText(text), QMessageBox::Ok, over);
     // Whatever the user typed is shown as it stands, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

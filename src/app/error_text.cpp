@@ -22,6 +22,40 @@ QString withFullStop(const QString &message)
     return message + u'.';
 }
 
+QString boxText(const QString &text)
+{
+    constexpr qsizetype keptEachEnd = 512;
+    constexpr qsizetype longestRun = 40;
+    constexpr QChar ellipsis(0x2026);
+    constexpr QChar breakPoint(0x200B); // zero width space
+
+    QString shown = text;
+    if (text.size() > 2 * keptEachEnd + 1) {
+        // Never cut a character that takes two UTF-16 units in half.
+        qsizetype head = keptEachEnd;
+        if (text.at(head - 1).isHighSurrogate())
+            --head;
+        qsizetype tail = keptEachEnd;
+        if (text.at(text.size() - tail).isLowSurrogate())
+            --tail;
+        shown = text.left(head) + ellipsis + text.right(tail);
+    }
+    QString laidOut;
+    laidOut.reserve(shown.size() + shown.size() / longestRun + 1);
+    qsizetype run = 0;
+    for (const QChar c : shown) {
+        if (!c.isLowSurrogate()) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > longestRun) {
+                laidOut += breakPoint;
+                run = 1;
+            }
+        }
+        laidOut += c;
+    }
+    return laidOut;
+}
+
 QString startupFailureText(const QString &kindName, const QString &moduleName, std::uintptr_t offset,
                            const QString &message)
 {

@@ -17,6 +17,11 @@ QString applicationTitleFor(const QString &executablePath);
 // sorts at or before the full stop (".", "-", a blank and the like).
 QString withFullStop(const QString &message);
 
+// The text as the error box lays it out. A text longer than a box can show keeps its start and
+// its end around an ellipsis, and a long run without blanks gets invisible break points, so it
+// wraps inside the box instead of running off its edge. The error's own message is unchanged.
+QString boxText(const QString &text);
+
 // "Exception <kind> in module <module> at <offset>.\n<message>", with a full stop after a
 // message that does not already end in one.
 QString startupFailureText(const QString &kindName, const QString &moduleName, std::uintptr_t offset,
