@@ -31,24 +31,27 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
     return table;
 }();
 
-std::optional<Integer> scanHexDigits(const char *p, const char *end) noexcept
+// Out of line, so that the far more common decimal path stays compact.
+[[gnu::noinline]] bool scanHexDigits(const char *p, const char *end, Integer &value) noexcept
 {
     // Digits: at least one after the prefix, each 0-9, A-F or a-f, at most eight significant.
     if (p == end)
-        return std::nullopt;
+        return false;
     std::uint32_t accumulator = 0;
     for (; p != end; ++p) {
         const std::uint32_t digit = kHexDigitValue[static_cast<unsigned char>(*p)];
         if (digit == kNotHex || accumulator > kHexBound)
-            return std::nullopt;
+            return false;
         accumulator = accumulator * 16 + digit;
     }
     // Result: the 32 bits read as two's complement, so $FFFFFFFF is -1.
-    return static_cast<Integer>(accumulator);
+    value = static_cast<Integer>(accumulator);
+    return true;
 }
 
-// Kept out of line so that the scan itself stays small; the message names the text byte for byte.
-[[noreturn]] void throwNotAnInteger(std::string_view text)
+// Kept out of line and cold, so that accepting a text pays nothing for the message, which
+// names the text byte for byte.
+[[noreturn, gnu::noinline, gnu::cold]] void throwNotAnInteger(std::string_view text)
 {
     constexpr std::string_view tail = "' is not a valid integer value";
     std::string message;
@@ -59,9 +62,9 @@ std::optional<Integer> scanHexDigits(const char *p, const char *end) noexcept
     throw ConvertError(std::move(message));
 }
 
-} // namespace
-
-std::optional<Integer> tryStrToInt(std::string_view text) noexcept
+// The one scan, inlined into both entry points; a flag and an out-parameter stay in registers,
+// where an optional would make a round trip through memory.
+[[gnu::always_inline]] inline bool scan(std::string_view text, Integer &value) noexcept
 {
     const char *p = text.data();
     const char *const end = p + text.size();
@@ -70,7 +73,7 @@ std::optional<Integer> tryStrToInt(std::string_view text) noexcept
     while (p != end && *p == ' ')
         ++p;
     if (p == end)
-        return std::nullopt;
+        return false;
 
     // Sign or prefix: a sign means decimal; "$", "x", "X", "0x" and "0X" mean hexadecimal.
     bool negative = false;
@@ -85,10 +88,10 @@ std::optional<Integer> tryStrToInt(std::string_view text) noexcept
     case '$':
     case 'x':
     case 'X':
-        return scanHexDigits(p + 1, end);
+        return scanHexDigits(p + 1, end, value);
     case '0':
         if (end - p > 1 && (p[1] == 'x' || p[1] == 'X'))
-            return scanHexDigits(p + 2, end);
+            return scanHexDigits(p + 2, end, value);
         break; // otherwise a leading zero is simply a decimal digit worth nothing
     default:
         break;
@@ -96,32 +99,45 @@ std::optional<Integer> tryStrToInt(std::string_view text) noexcept
 
     // Digits: at least one, all of 0-9; the bound is checked before each multiply.
     if (p == end)
-        return std::nullopt;
+        return false;
     std::uint32_t accumulator = 0;
     for (; p != end; ++p) {
         const std::uint32_t digit = static_cast<unsigned char>(*p) - std::uint32_t { '0' };
         if (digit > 9 || accumulator > kDecimalBound)
-            return std::nullopt;
+            return false;
         accumulator = accumulator * 10 + digit;
     }
 
     // Range: the negative side reaches one further than the positive one.
     if (negative) {
         if (accumulator > kMaxNegativeMagnitude)
-            return std::nullopt;
+            return false;
         // Negating the unsigned magnitude yields -2147483648 too, whose magnitude no signed
         // 32-bit value can hold; the bits read back as two's complement.
-        return static_cast<Integer>(0u - accumulator);
+        value = static_cast<Integer>(0u - accumulator);
+        return true;
     }
     if (accumulator > kMaxPositive)
+        return false;
+    value = static_cast<Integer>(accumulator);
+    return true;
+}
+
+} // namespace
+
+std::optional<Integer> tryStrToInt(std::string_view text) noexcept
+{
+    Integer value = 0;
+    if (!scan(text, value))
         return std::nullopt;
-    return static_cast<Integer>(accumulator);
+    return value;
 }
 
 Integer StrToInt(std::string_view text)
 {
-    if (const std::optional<Integer> value = tryStrToInt(text)) [[likely]]
-        return *value;
+    Integer value = 0;
+    if (scan(text, value)) [[likely]]
+        return value;
     throwNotAnInteger(text);
 }
 
