@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -8,5 +9,7 @@ int main(int argc, char *argv[])
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr};
     int qtArgc = 1;
     QApplication qtApplication(qtArgc, qtArgv);
+    // Set before any window exists, so the main window and the error boxes all carry it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/calcolatrice.png")));
     return calc::Application().run();
 }

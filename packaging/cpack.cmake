@@ -1,0 +1,24 @@
+# CPack: one Debian package with the binary, the desktop entry, the icon and the metadata.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME calcolatrice)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Calcolatrice maintainers <maintainers@users.noreply.c-seed-8ff81671.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop calculator for 32-bit whole numbers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small calculator with a one-window interface in Italian. Type a first and a second\n"
+    "number, click one of the four operators, and the result appears with the operator's\n"
+    "sign between the two numbers. Sums, differences and products wrap around in 32 bits,\n"
+    "quotients are truncated, and the status strip shows the time of day.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the binary links come from dpkg-shlibdeps; what Qt loads at run time does not
+# show there: the X11 platform plugin, and the font that stands in for the design font.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue")
+
+include(CPack)

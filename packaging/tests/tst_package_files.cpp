@@ -1,0 +1,219 @@
+// The desktop entry, the icon and the AppStream metadata as files, and as `cmake --install`
+// lays them out under a prefix.
+
+#include "tool_run.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using calc::test::runTool;
+
+namespace {
+
+const QString packagingDir = QStringLiteral(CALC_PACKAGING_DIR);
+const QString desktopFile = packagingDir + QStringLiteral("/calcolatrice.desktop");
+const QString iconFile = packagingDir + QStringLiteral("/calcolatrice.png");
+const QString metainfoFile = packagingDir + QStringLiteral("/" CALC_APPSTREAM_ID ".metainfo.xml");
+
+// The keys of the [Desktop Entry] group, untranslated ones only.
+QMap<QString, QString> readDesktopEntry(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QMap<QString, QString> keys;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inEntry = line == u"[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inEntry || line.startsWith(u'#') || equals < 0)
+            continue;
+        keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return keys;
+}
+
+// The text of each element of the metainfo file named in `names`, attributes aside.
+QMap<QString, QString> readMetainfo(const QString &path, const QStringList &names)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QMap<QString, QString> found;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && names.contains(xml.name().toString()))
+            found.insert(xml.name().toString(), xml.readElementText());
+    }
+    return found;
+}
+
+QStringList filesUnder(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class PackageFilesTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void desktopEntryValidates();
+    void desktopEntryNamesTheProgram_data();
+    void desktopEntryNamesTheProgram();
+    void desktopEntryIsInUtilityAndCalculator();
+    void metainfoValidates();
+
+    void iconIsThirtyTwoSquareInSixteenColours();
+    void iconIsTheOneItsScriptDraws();
+
+    void installLaysOutExactlyTheseFiles();
+    void installedFilesNameEachOther();
+    void installedTreeValidates();
+
+private:
+    QTemporaryDir m_prefix;
+};
+
+void PackageFilesTest::initTestCase()
+{
+    QVERIFY(m_prefix.isValid());
+    const auto install = runTool(QStringLiteral(CALC_CMAKE),
+                                 {QStringLiteral("--install"), QStringLiteral(CALC_BUILD_DIR),
+                                  QStringLiteral("--prefix"), m_prefix.path()});
+    QVERIFY2(install.succeeded(), install.report());
+}
+
+void PackageFilesTest::desktopEntryValidates()
+{
+    const auto run = runTool(QStringLiteral("desktop-file-validate"), {desktopFile});
+    // It exits 0 on warnings and hints too; those are printed, and we want none.
+    QVERIFY2(run.succeeded() && run.out.isEmpty() && run.err.isEmpty(), run.report());
+}
+
+void PackageFilesTest::desktopEntryNamesTheProgram_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("type") << u"Type"_qs << u"Application"_qs;
+    QTest::newRow("name") << u"Name"_qs << u"Calcolatrice"_qs;
+    QTest::newRow("exec") << u"Exec"_qs << u"calcolatrice"_qs;
+    QTest::newRow("icon") << u"Icon"_qs << u"calcolatrice"_qs;
+    QTest::newRow("no terminal") << u"Terminal"_qs << u"false"_qs;
+}
+
+void PackageFilesTest::desktopEntryNamesTheProgram()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const auto entry = readDesktopEntry(desktopFile);
+    QVERIFY2(entry.contains(key), qPrintable(key));
+    QCOMPARE(entry.value(key), value);
+}
+
+void PackageFilesTest::desktopEntryIsInUtilityAndCalculator()
+{
+    const QStringList categories =
+        readDesktopEntry(desktopFile).value(u"Categories"_qs).split(u';', Qt::SkipEmptyParts);
+    QVERIFY2(categories.contains(u"Utility"_qs), qPrintable(categories.join(u' ')));
+    QVERIFY2(categories.contains(u"Calculator"_qs), qPrintable(categories.join(u' ')));
+}
+
+void PackageFilesTest::metainfoValidates()
+{
+    const auto run = runTool(QStringLiteral("appstreamcli"),
+                             {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoFile});
+    QVERIFY2(run.succeeded(), run.report());
+}
+
+void PackageFilesTest::iconIsThirtyTwoSquareInSixteenColours()
+{
+    const QImage icon(iconFile);
+    QVERIFY2(!icon.isNull(), qPrintable(iconFile));
+    QCOMPARE(icon.size(), QSize(32, 32));
+
+    const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb pixel = argb.pixel(x, y);
+            colours.insert(qAlpha(pixel) == 0 ? 0 : pixel); // all transparency is one colour
+        }
+    }
+    QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
+    // A blank or one-colour picture would pass the count; the drawing uses most of the palette.
+    QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
+}
+
+void PackageFilesTest::iconIsTheOneItsScriptDraws()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString drawn = dir.filePath(u"drawn.png"_qs);
+    const auto run = runTool(QStringLiteral("/usr/bin/python3"),
+                             {packagingDir + QStringLiteral("/make-icon"), drawn});
+    QVERIFY2(run.succeeded(), run.report());
+    // Pixels, not bytes: another zlib may compress the same picture differently.
+    QCOMPARE(QImage(drawn).convertToFormat(QImage::Format_ARGB32),
+             QImage(iconFile).convertToFormat(QImage::Format_ARGB32));
+}
+
+void PackageFilesTest::installLaysOutExactlyTheseFiles()
+{
+    const QStringList expected{
+        u"bin/calcolatrice"_qs,
+        u"share/applications/calcolatrice.desktop"_qs,
+        u"share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
+        u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
+    };
+    QCOMPARE(filesUnder(m_prefix.path()), expected);
+    QVERIFY(QFileInfo(m_prefix.filePath(u"bin/calcolatrice"_qs)).isExecutable());
+}
+
+void PackageFilesTest::installedFilesNameEachOther()
+{
+    const QDir prefix(m_prefix.path());
+    const auto entry = readDesktopEntry(prefix.filePath(u"share/applications/calcolatrice.desktop"_qs));
+    QVERIFY(QFileInfo(prefix.filePath(u"bin/"_qs + entry.value(u"Exec"_qs))).isExecutable());
+    QVERIFY(QFileInfo::exists(
+        prefix.filePath(u"share/icons/hicolor/32x32/apps/"_qs + entry.value(u"Icon"_qs) + u".png"_qs)));
+
+    const auto meta = readMetainfo(prefix.filePath(u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs),
+                                   {u"id"_qs, u"launchable"_qs, u"binary"_qs});
+    QCOMPARE(meta.value(u"id"_qs), QStringLiteral(CALC_APPSTREAM_ID));
+    QVERIFY(QFileInfo::exists(prefix.filePath(u"share/applications/"_qs + meta.value(u"launchable"_qs))));
+    QCOMPARE(meta.value(u"binary"_qs), entry.value(u"Exec"_qs));
+}
+
+void PackageFilesTest::installedTreeValidates()
+{
+    // Checks the metainfo against the tree around it: the entry it launches, its location.
+    const auto run = runTool(QStringLiteral("appstreamcli"),
+                             {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_prefix.path()});
+    QVERIFY2(run.succeeded(), run.report());
+}
+
+QTEST_GUILESS_MAIN(PackageFilesTest)
+#include "tst_package_files.moc"
