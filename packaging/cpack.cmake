@@ -5,10 +5,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Calcolatrice maintainers <maintainers@users.noreply.c-seed-8ff81671.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop calculator for 32-bit whole numbers")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A small calculator with a one-window interface in Italian. Type a first and a second\n"
-    "number, click one of the four operators, and the result appears with the operator's\n"
-    "sign between the two numbers. Sums, differences and products wrap around in 32 bits,\n"
-    "quotients are truncated, and the status strip shows the time of day.")
+    "A small calculator with a one-window interface in Italian. Type a first\n"
+    "and a second number, click one of the four operators, and the result\n"
+    "appears with the operator's sign between the two numbers. Sums,\n"
+    "differences and products wrap around in 32 bits, quotients are\n"
+    "truncated, and the status strip shows the time of day.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

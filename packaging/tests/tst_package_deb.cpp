@@ -1,0 +1,219 @@
+// The Debian package as a clean system would get it: built by CPack, unpacked with `dpkg -x`
+// into an empty directory, and its binary run from there on this test's own X display.
+
+#include "tool_run.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using calc::test::runTool;
+
+namespace {
+
+const QString windowCaption = u"  CALCOLATRICE"_qs;
+
+QString field(const QString &deb, const QString &name)
+{
+    const auto run = runTool(u"dpkg-deb"_qs, {u"--field"_qs, deb, name});
+    return run.succeeded() ? QString::fromUtf8(run.out).trimmed() : QString();
+}
+
+// The main window's id as xdotool gives it, or empty while it is not mapped yet.
+QString findMainWindow()
+{
+    const auto run = runTool(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs,
+                                             u"^"_qs + windowCaption + u"$"_qs});
+    return run.succeeded() ? QString::fromUtf8(run.out).section(u'\n', 0, 0).trimmed() : QString();
+}
+
+// _NET_WM_ICON of a window: width, height, then one ARGB value per pixel.
+QList<quint32> windowIconProperty(const QString &window)
+{
+    const auto run = runTool(u"xprop"_qs, {u"-id"_qs, window, u"-notype"_qs, u"32c"_qs, u"_NET_WM_ICON"_qs});
+    const QString text = QString::fromUtf8(run.out);
+    QList<quint32> values;
+    if (!run.succeeded() || !text.contains(u'='))
+        return values;
+    for (const QString &item : text.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+        values << item.trimmed().toUInt();
+    return values;
+}
+
+} // namespace
+
+class PackageDebTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void controlNamesThePackage_data();
+    void controlNamesThePackage();
+    void dependsNameWhatQtLoadsAtRunTime_data();
+    void dependsNameWhatQtLoadsAtRunTime();
+    void dependsAreMetByDebianPackages();
+    void packageHoldsTheProgramAndItsDesktopFiles();
+    void binaryCarriesNoLibrarySearchPath();
+
+    void extractedProgramShowsItsIcon();
+    void extractedProgramEndsWithStatusZeroWhenClosed();
+
+private:
+    // Starts the unpacked binary on our display and waits for its window; empty on failure.
+    QString startExtractedProgram(QProcess &program);
+
+    QTemporaryDir m_work;
+    QString m_deb;
+    QString m_root;
+};
+
+void PackageDebTest::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test through scripts/own-display");
+    QVERIFY(m_work.isValid());
+
+    const QString packDir = m_work.filePath(u"pack"_qs);
+    const auto pack = runTool(QStringLiteral(CALC_CPACK),
+                              {u"-G"_qs, u"DEB"_qs, u"--config"_qs, QStringLiteral(CALC_BUILD_DIR "/CPackConfig.cmake"),
+                               u"-B"_qs, packDir},
+                              120'000);
+    QVERIFY2(pack.succeeded(), pack.report());
+    const QStringList debs = QDir(packDir).entryList({u"*.deb"_qs}, QDir::Files);
+    QCOMPARE(debs.size(), 1);
+    m_deb = QDir(packDir).filePath(debs.first());
+
+    m_root = m_work.filePath(u"root"_qs);
+    const auto extract = runTool(u"dpkg"_qs, {u"-x"_qs, m_deb, m_root});
+    QVERIFY2(extract.succeeded(), extract.report());
+}
+
+void PackageDebTest::controlNamesThePackage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    const auto arch = runTool(u"dpkg"_qs, {u"--print-architecture"_qs});
+    QTest::newRow("package") << u"Package"_qs << u"calcolatrice"_qs;
+    QTest::newRow("version") << u"Version"_qs << QStringLiteral(CALC_VERSION);
+    QTest::newRow("architecture") << u"Architecture"_qs << QString::fromUtf8(arch.out).trimmed();
+    QTest::newRow("section") << u"Section"_qs << u"utils"_qs;
+}
+
+void PackageDebTest::controlNamesThePackage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QCOMPARE(field(m_deb, name), value);
+}
+
+void PackageDebTest::dependsNameWhatQtLoadsAtRunTime_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::newRow("widgets library") << u"libqt6widgets6"_qs;
+    // Neither shows in the binary's linked libraries: Qt loads the X11 plugin by name, and
+    // fontconfig finds the stand-in for the design font.
+    QTest::newRow("X11 platform plugin") << u"qt6-qpa-plugins"_qs;
+    QTest::newRow("stand-in font") << u"fonts-comic-neue"_qs;
+}
+
+void PackageDebTest::dependsNameWhatQtLoadsAtRunTime()
+{
+    QFETCH(QString, package);
+    QStringList names;
+    for (const QString &item : field(m_deb, u"Depends"_qs).split(u',', Qt::SkipEmptyParts))
+        names << item.trimmed().section(u' ', 0, 0);
+    QVERIFY2(names.contains(package), qPrintable(names.join(u", "_qs)));
+}
+
+void PackageDebTest::dependsAreMetByDebianPackages()
+{
+    // Everything here was installed from Debian by scripts/install-deps, so what this machine
+    // satisfies, a Debian system can install.
+    const QString depends = field(m_deb, u"Depends"_qs);
+    QVERIFY(!depends.isEmpty());
+    const auto check = runTool(u"dpkg-checkbuilddeps"_qs, {u"-d"_qs, depends, u"/dev/null"_qs});
+    QVERIFY2(check.succeeded(), check.report());
+}
+
+void PackageDebTest::packageHoldsTheProgramAndItsDesktopFiles()
+{
+    QStringList files;
+    QDirIterator it(m_root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(m_root).relativeFilePath(it.next());
+    files.sort();
+    const QStringList expected{
+        u"usr/bin/calcolatrice"_qs,
+        u"usr/share/applications/calcolatrice.desktop"_qs,
+        u"usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
+        u"usr/share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
+    };
+    QCOMPARE(files, expected);
+    QVERIFY(QFileInfo(m_root + u"/usr/bin/calcolatrice"_qs).isExecutable());
+}
+
+void PackageDebTest::binaryCarriesNoLibrarySearchPath()
+{
+    const auto run = runTool(u"readelf"_qs, {u"--dynamic"_qs, m_root + u"/usr/bin/calcolatrice"_qs});
+    QVERIFY2(run.succeeded(), run.report());
+    QVERIFY2(!run.out.contains("RUNPATH") && !run.out.contains("RPATH"), run.out);
+}
+
+QString PackageDebTest::startExtractedProgram(QProcess &program)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    program.setProcessEnvironment(environment);
+    // Started from outside the build tree, so nothing there can stand in for the package.
+    program.setWorkingDirectory(m_work.path());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(m_root + u"/usr/bin/calcolatrice"_qs, {});
+    if (!program.waitForStarted(10'000))
+        return {};
+    QString window;
+    const bool ended = QTest::qWaitFor([&] {
+        window = findMainWindow();
+        return !window.isEmpty() || program.state() == QProcess::NotRunning;
+    }, 30'000);
+    return ended ? window : QString();
+}
+
+void PackageDebTest::extractedProgramShowsItsIcon()
+{
+    QProcess program;
+    const QString window = startExtractedProgram(program);
+    QVERIFY2(!window.isEmpty(), "the unpacked program showed no window");
+
+    const QImage icon = QImage(m_root + u"/usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs)
+                            .convertToFormat(QImage::Format_ARGB32);
+    QList<quint32> expected{32, 32};
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            expected << icon.pixel(x, y);
+    QCOMPARE(windowIconProperty(window), expected);
+
+    program.kill();
+    program.waitForFinished(10'000);
+}
+
+void PackageDebTest::extractedProgramEndsWithStatusZeroWhenClosed()
+{
+    QProcess program;
+    const QString window = startExtractedProgram(program);
+    QVERIFY2(!window.isEmpty(), "the unpacked program showed no window");
+
+    // The window manager's close, as the title bar's close box gives it.
+    const auto close = runTool(u"wmctrl"_qs, {u"-i"_qs, u"-c"_qs, window});
+    QVERIFY2(close.succeeded(), close.report());
+    QVERIFY2(program.waitForFinished(20'000), "the program did not end after its window closed");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(PackageDebTest)
+#include "tst_package_deb.moc"
