@@ -1,0 +1,177 @@
+// Starts a program and reports how long it took from its exec until its first top-level window
+// was mapped on the X server, then keeps it running until told to stop, so that its memory and
+// its idle behaviour can be read from /proc meanwhile.
+//
+//   bench_map_watch PROGRAM [ARGUMENTS...]
+//
+// Once the window is up it prints one line
+//   mapped_ms=<milliseconds> pid=<pid> window=<id> width=<pixels> height=<pixels>
+// and then waits until its standard input ends (or a line arrives), ends the program with
+// SIGTERM and exits with 0. It exits with 1 when the program dies or maps no window in time.
+//
+// The map is seen as the server's MapNotify on the root window, selected before the program
+// starts, so nothing polls and nothing is missed; without a window manager the program's
+// top-level windows are the root's own children.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int mapTimeoutMs = 60'000;
+
+double nowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The pid a toolkit records on its window, or 0 when it records none.
+pid_t windowPid(Display *display, Window window, Atom pidAtom)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = pid_t(*reinterpret_cast<unsigned long *>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+// Ours when it carries our child's pid; a window that carries none is taken as ours too,
+// since on the benchmark's own server only our children create windows.
+bool isChildsWindow(Display *display, const XMapEvent &map, pid_t child, Atom pidAtom)
+{
+    if (map.override_redirect)
+        return false; // a popup or tooltip, not the main window
+    const pid_t owner = windowPid(display, map.window, pidAtom);
+    return owner == 0 || owner == child;
+}
+
+pid_t startChild(char **argv, int *execErrorFd)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        execvp(argv[0], argv);
+        const int error = errno;
+        (void)!write(fds[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(fds[1]);
+    *execErrorFd = fds[0];
+    return pid;
+}
+
+void endChild(pid_t child)
+{
+    kill(child, SIGTERM);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENTS...]\n", argv[0]);
+        return 2;
+    }
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "bench_map_watch: cannot open the display\n");
+        return 1;
+    }
+    const Window root = DefaultRootWindow(display);
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+
+    const double started = nowMs();
+    int execErrorFd = -1;
+    const pid_t child = startChild(argv + 1, &execErrorFd);
+    if (child < 0) {
+        std::perror("bench_map_watch: fork");
+        return 1;
+    }
+    int execError = 0;
+    if (read(execErrorFd, &execError, sizeof execError) == ssize_t(sizeof execError)) {
+        std::fprintf(stderr, "bench_map_watch: cannot run %s: %s\n", argv[1], std::strerror(execError));
+        waitpid(child, nullptr, 0);
+        return 1;
+    }
+    close(execErrorFd);
+
+    double mappedAt = -1;
+    Window window = None;
+    while (mappedAt < 0) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && isChildsWindow(display, event.xmap, child, pidAtom)) {
+                mappedAt = nowMs();
+                window = event.xmap.window;
+                break;
+            }
+        }
+        if (mappedAt >= 0)
+            break;
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            std::fprintf(stderr, "bench_map_watch: %s ended before showing a window\n", argv[1]);
+            return 1;
+        }
+        if (nowMs() - started > mapTimeoutMs) {
+            std::fprintf(stderr, "bench_map_watch: %s showed no window in time\n", argv[1]);
+            endChild(child);
+            return 1;
+        }
+        pollfd server{ConnectionNumber(display), POLLIN, 0};
+        poll(&server, 1, 100);
+    }
+
+    Window rootOfWindow = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XGetGeometry(display, window, &rootOfWindow, &x, &y, &width, &height, &border, &depth);
+    // From here on the server has nothing to tell us.
+    XCloseDisplay(display);
+
+    std::printf("mapped_ms=%.3f pid=%d window=0x%lx width=%u height=%u\n", mappedAt - started,
+                int(child), window, width, height);
+    std::fflush(stdout);
+
+    char line[64];
+    while (read(STDIN_FILENO, line, sizeof line) < 0 && errno == EINTR) {
+    }
+    endChild(child);
+    return 0;
+}
