@@ -1,7 +1,11 @@
 #include "controls/panel.h"
 
+#include "controls/accessible_caption.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
+
+#include <utility>
 
 namespace calc {
 
@@ -40,8 +44,9 @@ void Panel::setCaption(const QString &caption)
 {
     if (caption == m_caption)
         return;
-    m_caption = caption;
+    const QString before = std::exchange(m_caption, caption);
     m_client->update();
+    AccessibleCaption::notifyCaptionChanged(this, before);
 }
 
 void Panel::setCaptionAlignment(Qt::Alignment horizontal)

@@ -2,7 +2,8 @@
 
 // A rectangle with a sunken outer edge, a one-pixel raised bevel inside it and one line of
 // caption. Child controls live in its client area, inside the outer edge, and are clipped
-// there; the caption is centred vertically and aligned horizontally as asked.
+// there; the caption is centred vertically and aligned horizontally as asked. Screen readers
+// read the caption as the panel's text, and hear when it changes.
 
 #include <QFrame>
 

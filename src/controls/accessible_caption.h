@@ -1,0 +1,47 @@
+#pragma once
+
+// What a screen reader sees of a control that shows one line of caption (a label or a
+// panel): its role, its name, and its caption as readable text. The name is the control's
+// accessible name when it has one, so that "Operatore" or "Ora" say what the caption is for
+// while the text still gives the sign or the time itself.
+
+#include <QAccessibleWidget>
+
+namespace calc {
+
+class AccessibleCaption final : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    AccessibleCaption(QWidget *widget, QAccessible::Role role);
+
+    // Stands in for the toolkit's own interfaces of our labels and panels. Installed as a
+    // factory when the program loads, before any window exists, so that no interface of the
+    // toolkit's is made and cached for them first.
+    static QAccessibleInterface *create(const QString &className, QObject *object);
+
+    // Tells assistive technology that a caption changed from `before`.
+    static void notifyCaptionChanged(QWidget *control, const QString &before);
+
+    QString text(QAccessible::Text t) const override;
+    void *interface_cast(QAccessible::InterfaceType t) override;
+
+    // Read-only text with no caret and no selection.
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint &point) const override;
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
+private:
+    QString caption() const;
+};
+
+} // namespace calc
