@@ -85,8 +85,7 @@ inline std::int64_t wrap32(std::int64_t value)
     return low >= kTwoTo31 ? low - kTwoTo32 : low;
 }
 
-class CalculatorModel
-{
+class CalculatorModel {
 public:
     // The window's texts and sign as the user sees them.
     QString first;

@@ -20,10 +20,9 @@
 namespace calc::test {
 
 // What the window reads as the time of day and as the user's regional settings.
-struct FakeSystem
-{
-    static inline TimeOfDay now{};
-    static inline TimeLocale locale{};
+struct FakeSystem {
+    static inline TimeOfDay now {};
+    static inline TimeLocale locale {};
 };
 
 enum class Ticks {
@@ -37,7 +36,8 @@ inline FormServices fakeServices(Ticks ticks)
     services.now = [] { return FakeSystem::now; };
     services.readLocale = [] { return FakeSystem::locale; };
     if (ticks == Ticks::Manual)
-        services.startTimer = [](QObject &owner, int) { return owner.startTimer(std::numeric_limits<int>::max()); };
+        services.startTimer
+            = [](QObject &owner, int) { return owner.startTimer(std::numeric_limits<int>::max()); };
     else
         services.startTimer = [](QObject &owner, int) { return owner.startTimer(2); };
     return services;
@@ -56,10 +56,10 @@ inline QString notAnInteger(const QString &fieldText)
     return u'\'' + fieldText + QStringLiteral("' is not a valid integer value.");
 }
 
-class FormDriver
-{
+class FormDriver {
 public:
-    explicit FormDriver(Ticks ticks = Ticks::Manual, int boxCloseMs = 10) : m_boxes(boxCloseMs)
+    explicit FormDriver(Ticks ticks = Ticks::Manual, int boxCloseMs = 10)
+        : m_boxes(boxCloseMs)
     {
         if (!m_app.createMainForm(fakeServices(ticks)))
             return;
@@ -71,7 +71,8 @@ public:
     // The window is up and active with the focus in its first field.
     bool isReady() const
     {
-        return form && QTest::qWaitForWindowActive(form) && QApplication::focusWidget() == form->Edit1;
+        return form && QTest::qWaitForWindowActive(form)
+            && QApplication::focusWidget() == form->Edit1;
     }
 
     Application &app() { return m_app; }

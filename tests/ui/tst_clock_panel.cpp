@@ -19,9 +19,9 @@ Q_DECLARE_METATYPE(calc::TimeLocale)
 namespace {
 
 // Regional settings as the C library would give them.
-const TimeLocale kTwentyFourHour{"%H:%M:%S", "%I:%M:%S %p", "", ""};
-const TimeLocale kTwelveHour{"%l:%M:%S %p", "%l:%M:%S %p", "AM", "PM"};
-const TimeLocale kDesignatorFirst{"%p %I.%M.%S", "%p %I.%M.%S", "vorm.", "nachm."};
+const TimeLocale kTwentyFourHour { "%H:%M:%S", "%I:%M:%S %p", "", "" };
+const TimeLocale kTwelveHour { "%l:%M:%S %p", "%l:%M:%S %p", "AM", "PM" };
+const TimeLocale kDesignatorFirst { "%p %I.%M.%S", "%p %I.%M.%S", "vorm.", "nachm." };
 
 // The time as each of the settings above shows it, worked out on its own.
 enum class Shape { TwentyFourHour, TwelveHour, DesignatorFirst };
@@ -33,16 +33,17 @@ QString expectedText(Shape shape, int hour, int minute, int second)
     case Shape::TwentyFourHour:
         return QString::asprintf("%02d:%02d:%02d", hour, minute, second);
     case Shape::TwelveHour:
-        return QString::asprintf("%d:%02d:%02d %s", twelve, minute, second, hour < 12 ? "AM" : "PM");
+        return QString::asprintf(
+            "%d:%02d:%02d %s", twelve, minute, second, hour < 12 ? "AM" : "PM");
     case Shape::DesignatorFirst:
-        return QString::asprintf("%s %02d.%02d.%02d", hour < 12 ? "vorm." : "nachm.", twelve, minute, second);
+        return QString::asprintf(
+            "%s %02d.%02d.%02d", hour < 12 ? "vorm." : "nachm.", twelve, minute, second);
     }
     return {};
 }
 
 // Records which widgets receive a paint event.
-class PaintRecorder final : public QObject
-{
+class PaintRecorder final : public QObject {
 public:
     explicit PaintRecorder(QWidget &window)
     {
@@ -64,8 +65,7 @@ protected:
 
 } // namespace
 
-class TestClockPanel : public QObject
-{
+class TestClockPanel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,7 +95,7 @@ void TestClockPanel::initTestCase()
 
 void TestClockPanel::init()
 {
-    FakeSystem::now = {13, 5, 9, 0};
+    FakeSystem::now = { 13, 5, 9, 0 };
     FakeSystem::locale = kTwentyFourHour;
 }
 
@@ -115,7 +115,7 @@ void TestClockPanel::panelShowsItsCaptionUntilTheFirstTick()
 
     // The window's own timer, running fast here, brings the time.
     QTRY_COMPARE(clock->caption(), QStringLiteral("13:05:09"));
-    FakeSystem::now = {13, 5, 10, 0};
+    FakeSystem::now = { 13, 5, 10, 0 };
     QTRY_COMPARE(clock->caption(), QStringLiteral("13:05:10"));
 }
 
@@ -129,9 +129,9 @@ void TestClockPanel::tickWhileErrorBoxIsOpenUpdatesPanel()
     bool openWhileUpdated = false;
     QString shownWhileOpen;
     m_driver->boxes().onEachBox([&](QMessageBox &box) {
-        FakeSystem::now = {13, 5, 10, 0};
-        const bool updated
-            = QTest::qWaitFor([&] { return form->Panel2->caption() == QStringLiteral("13:05:10"); });
+        FakeSystem::now = { 13, 5, 10, 0 };
+        const bool updated = QTest::qWaitFor(
+            [&] { return form->Panel2->caption() == QStringLiteral("13:05:10"); });
         shownWhileOpen = form->Panel2->caption();
         openWhileUpdated = updated && box.isVisible() && QApplication::activeModalWidget() == &box;
     });
@@ -143,7 +143,7 @@ void TestClockPanel::tickWhileErrorBoxIsOpenUpdatesPanel()
     QCOMPARE(shownWhileOpen, QStringLiteral("13:05:10"));
     QVERIFY(openWhileUpdated);
     // And it goes on once the box has gone.
-    FakeSystem::now = {13, 5, 11, 0};
+    FakeSystem::now = { 13, 5, 11, 0 };
     QTRY_COMPARE(form->Panel2->caption(), QStringLiteral("13:05:11"));
 }
 
@@ -154,14 +154,18 @@ void TestClockPanel::localeChangeTakesEffectAtNextTick_data()
     QTest::addColumn<QString>("shownBefore");
     QTest::addColumn<QString>("shownAfter");
 
-    QTest::newRow("24-hour to 12-hour") << kTwentyFourHour << kTwelveHour << QStringLiteral("13:05:09")
-                                        << QStringLiteral("1:05:09 PM");
-    QTest::newRow("12-hour to 24-hour") << kTwelveHour << kTwentyFourHour << QStringLiteral("1:05:09 PM")
-                                        << QStringLiteral("13:05:09");
-    QTest::newRow("to designator first") << kTwentyFourHour << kDesignatorFirst << QStringLiteral("13:05:09")
-                                         << QStringLiteral("nachm. 01.05.09");
-    QTest::newRow("to nothing given") << kTwelveHour << TimeLocale{} << QStringLiteral("1:05:09 PM")
-                                      << QStringLiteral("1:05:09 pm");
+    QTest::newRow("24-hour to 12-hour")
+        << kTwentyFourHour << kTwelveHour << QStringLiteral("13:05:09")
+        << QStringLiteral("1:05:09 PM");
+    QTest::newRow("12-hour to 24-hour")
+        << kTwelveHour << kTwentyFourHour << QStringLiteral("1:05:09 PM")
+        << QStringLiteral("13:05:09");
+    QTest::newRow("to designator first")
+        << kTwentyFourHour << kDesignatorFirst << QStringLiteral("13:05:09")
+        << QStringLiteral("nachm. 01.05.09");
+    QTest::newRow("to nothing given")
+        << kTwelveHour << TimeLocale {} << QStringLiteral("1:05:09 PM")
+        << QStringLiteral("1:05:09 pm");
 }
 
 void TestClockPanel::localeChangeTakesEffectAtNextTick()
@@ -196,7 +200,7 @@ void TestClockPanel::tickRepaintsOnlyTheClock()
     PaintRecorder recorder(*form);
     QWidget *clockArea = form->Panel2->clientArea();
 
-    for (const int second : {9, 10}) {
+    for (const int second : { 9, 10 }) {
         // Let the window settle before each tick.
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
@@ -206,11 +210,11 @@ void TestClockPanel::tickRepaintsOnlyTheClock()
             }(),
             5000);
 
-        FakeSystem::now = {13, 5, second, 0};
+        FakeSystem::now = { 13, 5, second, 0 };
         tick();
         QTRY_VERIFY(!recorder.painted.isEmpty());
         QTest::qWait(50);
-        QCOMPARE(recorder.painted, QList<QObject *>{clockArea});
+        QCOMPARE(recorder.painted, QList<QObject *> { clockArea });
     }
     QCOMPARE(form->Panel2->caption(), QStringLiteral("13:05:10"));
 }
@@ -245,7 +249,7 @@ void TestClockPanel::longRunShowsEveryTime()
         const int hour = secondOfDay / 3600;
         const int minute = secondOfDay / 60 % 60;
         const int second = secondOfDay % 60;
-        FakeSystem::now = {hour, minute, second, (i * 37) % 1000};
+        FakeSystem::now = { hour, minute, second, (i * 37) % 1000 };
         tick();
         const QString expected = expectedText(shape, hour, minute, second);
         if (clock->caption() != expected) {

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace calc;
@@ -25,8 +26,7 @@ SpeedButton *buttonCaptioned(const TForm1 &form, const QString &caption)
 }
 
 // What the user can see of the calculator, apart from the clock.
-struct VisibleState
-{
+struct VisibleState {
     QString first;
     QString second;
     QString result;
@@ -39,16 +39,17 @@ struct VisibleState
 
 VisibleState visibleState(const TForm1 &form)
 {
-    return {form.Edit1->text(), form.edit2->text(), form.Edit3->text(), form.Label5->isVisible(),
-            form.Label5->caption(), QApplication::focusWidget()};
+    return { form.Edit1->text(), form.edit2->text(), form.Edit3->text(), form.Label5->isVisible(),
+        form.Label5->caption(), QApplication::focusWidget() };
 }
 
 char *toString(const VisibleState &state)
 {
-    const QString text = QStringLiteral("Edit1 '%1', edit2 '%2', Edit3 '%3', Label5 %4 '%5', focus %6")
-                             .arg(state.first, state.second, state.result,
-                                  state.signVisible ? QStringLiteral("shown") : QStringLiteral("hidden"),
-                                  state.sign, state.focus ? state.focus->objectName() : QStringLiteral("none"));
+    const QString text
+        = QStringLiteral("Edit1 '%1', edit2 '%2', Edit3 '%3', Label5 %4 '%5', focus %6")
+              .arg(state.first, state.second, state.result,
+                  state.signVisible ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                  state.sign, state.focus ? state.focus->objectName() : QStringLiteral("none"));
     return qstrdup(text.toUtf8().constData());
 }
 
@@ -57,9 +58,7 @@ const Integer kUnsetSecond = 222;
 
 } // namespace
 
-
-class TestCommands : public QObject
-{
+class TestCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -104,11 +103,13 @@ void TestCommands::operatorShowsResultAndSign_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("sign");
 
-    const auto row = [](const char *name, const char *first, const char *second, const char *button,
-                        Integer firstValue, Integer secondValue, const char *result, const char *sign) {
-        QTest::newRow(name) << QString::fromUtf8(first) << QString::fromUtf8(second) << QString::fromUtf8(button)
-                            << firstValue << secondValue << QString::fromUtf8(result) << QString::fromUtf8(sign);
-    };
+    const auto row
+        = [](const char *name, const char *first, const char *second, const char *button,
+              Integer firstValue, Integer secondValue, const char *result, const char *sign) {
+              QTest::newRow(name) << QString::fromUtf8(first) << QString::fromUtf8(second)
+                                  << QString::fromUtf8(button) << firstValue << secondValue
+                                  << QString::fromUtf8(result) << QString::fromUtf8(sign);
+          };
     const Integer min = std::numeric_limits<Integer>::min();
     const Integer max = std::numeric_limits<Integer>::max();
 
@@ -120,7 +121,8 @@ void TestCommands::operatorShowsResultAndSign_data()
     row("sum wraps past the top", "2147483647", "1", "Addiz", max, 1, "-2147483648", "+");
     row("difference wraps past the bottom", "-2147483648", "1", "Sottr", min, 1, "2147483647", "-");
     row("product wraps to zero", "65536", "65536", "Moltiplic", 65536, 65536, "0", "X");
-    row("lowest times -1 wraps to itself", "-2147483648", "-1", "Moltiplic", min, -1, "-2147483648", "X");
+    row("lowest times -1 wraps to itself", "-2147483648", "-1", "Moltiplic", min, -1, "-2147483648",
+        "X");
     // Quotients are truncated toward zero.
     row("-7 Divis 2", "-7", "2", "Divis", -7, 2, "-3", ":");
     row("7 Divis -2", "7", "-2", "Divis", 7, -2, "-3", ":");
@@ -130,7 +132,8 @@ void TestCommands::operatorShowsResultAndSign_data()
     // Whatever the conversion accepts, the result is decimal.
     row("hexadecimal with $", "$10", "1", "Addiz", 16, 1, "17", "+");
     row("hexadecimal with 0x and X", "0x1A", "X1a", "Addiz", 26, 26, "52", "+");
-    row("eight hexadecimal digits are negative", "$FFFFFFFF", "$80000000", "Sottr", -1, min, "2147483647", "-");
+    row("eight hexadecimal digits are negative", "$FFFFFFFF", "$80000000", "Sottr", -1, min,
+        "2147483647", "-");
     row("leading blanks and a plus sign", "  7", "+7", "Moltiplic", 7, 7, "49", "X");
     row("leading zeros", "000000000000000000005", "-0", "Sottr", 5, 0, "5", "-");
 }
@@ -177,8 +180,7 @@ void TestCommands::failingCommandChangesNothingVisible_data()
     QTest::addColumn<Integer>("firstStored");
     QTest::addColumn<Integer>("secondStored");
 
-    struct Case
-    {
+    struct Case {
         const char *name;
         const char *first;
         const char *second;
@@ -190,27 +192,38 @@ void TestCommands::failingCommandChangesNothingVisible_data()
     const Integer min = std::numeric_limits<Integer>::min();
     const Case cases[] = {
         // The first field is read first: when it fails nothing is stored.
-        {"both fields empty", "", "", "Addiz", "'' is not a valid integer value.", kUnsetFirst, kUnsetSecond},
-        {"both fields wrong", "12a", "x", "Sottr", "'12a' is not a valid integer value.", kUnsetFirst, kUnsetSecond},
-        {"first blanks only", "   ", "1", "Moltiplic", "'   ' is not a valid integer value.", kUnsetFirst, kUnsetSecond},
-        {"first with a trailing blank", "7 ", "1", "Divis", "'7 ' is not a valid integer value.", kUnsetFirst, kUnsetSecond},
-        {"first one past the top", "2147483648", "1", "Addiz", "'2147483648' is not a valid integer value.", kUnsetFirst, kUnsetSecond},
-        {"first signed hexadecimal", "-$1", "1", "Addiz", "'-$1' is not a valid integer value.", kUnsetFirst, kUnsetSecond},
+        { "both fields empty", "", "", "Addiz", "'' is not a valid integer value.", kUnsetFirst,
+            kUnsetSecond },
+        { "both fields wrong", "12a", "x", "Sottr", "'12a' is not a valid integer value.",
+            kUnsetFirst, kUnsetSecond },
+        { "first blanks only", "   ", "1", "Moltiplic", "'   ' is not a valid integer value.",
+            kUnsetFirst, kUnsetSecond },
+        { "first with a trailing blank", "7 ", "1", "Divis", "'7 ' is not a valid integer value.",
+            kUnsetFirst, kUnsetSecond },
+        { "first one past the top", "2147483648", "1", "Addiz",
+            "'2147483648' is not a valid integer value.", kUnsetFirst, kUnsetSecond },
+        { "first signed hexadecimal", "-$1", "1", "Addiz", "'-$1' is not a valid integer value.",
+            kUnsetFirst, kUnsetSecond },
         // The second field fails after the first has been stored.
-        {"second field empty", "12", "", "Addiz", "'' is not a valid integer value.", 12, kUnsetSecond},
-        {"second not a number", "12", "5a", "Sottr", "'5a' is not a valid integer value.", 12, kUnsetSecond},
-        {"second one past the bottom", "1", "-2147483649", "Moltiplic", "'-2147483649' is not a valid integer value.", 1, kUnsetSecond},
-        {"second markup", "1", "<b>1</b>", "Divis", "'<b>1</b>' is not a valid integer value.", 1, kUnsetSecond},
+        { "second field empty", "12", "", "Addiz", "'' is not a valid integer value.", 12,
+            kUnsetSecond },
+        { "second not a number", "12", "5a", "Sottr", "'5a' is not a valid integer value.", 12,
+            kUnsetSecond },
+        { "second one past the bottom", "1", "-2147483649", "Moltiplic",
+            "'-2147483649' is not a valid integer value.", 1, kUnsetSecond },
+        { "second markup", "1", "<b>1</b>", "Divis", "'<b>1</b>' is not a valid integer value.", 1,
+            kUnsetSecond },
         // A failed division has stored both operands.
-        {"division by zero", "5", "0", "Divis", "Division by zero.", 5, 0},
-        {"division by hexadecimal zero", "5", "$0", "Divis", "Division by zero.", 5, 0},
-        {"overflowing division", "-2147483648", "-1", "Divis", "Integer overflow.", min, -1},
+        { "division by zero", "5", "0", "Divis", "Division by zero.", 5, 0 },
+        { "division by hexadecimal zero", "5", "$0", "Divis", "Division by zero.", 5, 0 },
+        { "overflowing division", "-2147483648", "-1", "Divis", "Integer overflow.", min, -1 },
     };
     for (const Case &c : cases) {
-        for (const bool afterSuccess : {false, true}) {
+        for (const bool afterSuccess : { false, true }) {
             QTest::addRow("%s, %s", c.name, afterSuccess ? "after a sum" : "as the first command")
-                << QString::fromUtf8(c.first) << QString::fromUtf8(c.second) << QString::fromUtf8(c.button)
-                << afterSuccess << QString::fromUtf8(c.message) << c.firstStored << c.secondStored;
+                << QString::fromUtf8(c.first) << QString::fromUtf8(c.second)
+                << QString::fromUtf8(c.button) << afterSuccess << QString::fromUtf8(c.message)
+                << c.firstStored << c.secondStored;
         }
     }
 }
@@ -251,7 +264,7 @@ void TestCommands::failingCommandChangesNothingVisible()
     QCOMPARE(test::visibleText(boxes.front().text), message);
     QCOMPARE(boxes.front().title, m_driver->app().title());
     QCOMPARE(boxes.front().icon, QMessageBox::Critical);
-    QCOMPARE(boxes.front().buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(boxes.front().buttons, QStringList { QStringLiteral("OK") });
     QCOMPARE(boxes.front().textFormat, Qt::PlainText);
     QCOMPARE(boxes.front().modality, Qt::ApplicationModal);
 
@@ -285,7 +298,8 @@ void TestCommands::clearKeepsTheSign()
     // The emptied first field is what the next command trips on.
     m_driver->click(m_form->SpeedButton3);
     QCOMPARE(m_driver->boxes().seen().size(), 1);
-    QCOMPARE(m_driver->boxes().seen().front().text, QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(
+        m_driver->boxes().seen().front().text, QStringLiteral("'' is not a valid integer value."));
     QCOMPARE(m_form->Label5->caption(), QStringLiteral("+"));
 }
 
@@ -309,10 +323,10 @@ void TestCommands::doubleClickRunsTheCommandTwice_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("valid") << QStringLiteral("4") << QStringLiteral("3") << QStringList{};
-    QTest::newRow("division by zero") << QStringLiteral("0") << QStringLiteral("before")
-                                      << QStringList{QStringLiteral("Division by zero."),
-                                                     QStringLiteral("Division by zero.")};
+    QTest::newRow("valid") << QStringLiteral("4") << QStringLiteral("3") << QStringList {};
+    QTest::newRow("division by zero")
+        << QStringLiteral("0") << QStringLiteral("before")
+        << QStringList { QStringLiteral("Division by zero."), QStringLiteral("Division by zero.") };
 }
 
 void TestCommands::doubleClickRunsTheCommandTwice()
@@ -329,8 +343,8 @@ void TestCommands::doubleClickRunsTheCommandTwice()
     // Through the window, as the window system delivers it: press, release, press, release,
     // with the second press turned into a double click.
     SpeedButton *divide = m_form->SpeedButton2;
-    QTest::mouseDClick(m_form->windowHandle(), Qt::LeftButton, {},
-                       divide->mapTo(m_form, divide->rect().center()));
+    QTest::mouseDClick(
+        m_form->windowHandle(), Qt::LeftButton, {}, divide->mapTo(m_form, divide->rect().center()));
 
     QCOMPARE(clicks.size(), 2);
     QStringList shown;

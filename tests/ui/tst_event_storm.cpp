@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -29,10 +30,12 @@ constexpr quint32 kSeed = 20240917;
 constexpr int kActions = 3000;
 
 // Texts of every kind a user might put in a field.
-class TextSource
-{
+class TextSource {
 public:
-    explicit TextSource(QRandomGenerator &random) : m_random(random) {}
+    explicit TextSource(QRandomGenerator &random)
+        : m_random(random)
+    {
+    }
 
     QString next()
     {
@@ -53,9 +56,9 @@ public:
             // Small values: zero divisors and the -1 of the overflowing division.
             return QString::number(m_random.bounded(-3, 4));
         case 11:
-            return pick({"2147483647", "2147483648", "-2147483648", "-2147483649", "0", "-0", "+0",
-                         "0000000000000000000000000000009", "$7FFFFFFF", "$80000000", "$FFFFFFFF",
-                         "$100000000", "$0FFFFFFFF", "0x", "$", "-", "+"});
+            return pick({ "2147483647", "2147483648", "-2147483648", "-2147483649", "0", "-0", "+0",
+                "0000000000000000000000000000009", "$7FFFFFFF", "$80000000", "$FFFFFFFF",
+                "$100000000", "$0FFFFFFFF", "0x", "$", "-", "+" });
         case 12:
         case 13:
             return hexadecimal();
@@ -65,17 +68,17 @@ public:
                 return QString(40'000, u'0') + QString::number(m_random.bounded(10));
             return digits(11 + int(m_random.bounded(30)));
         case 16:
-            return pick({" ", "   ", " 7", "  -12", "7 ", "1 2", "- 1", "+-1", "--1"});
+            return pick({ " ", "   ", " 7", "  -12", "7 ", "1 2", "- 1", "+-1", "--1" });
         case 17:
-            return pick({"è", "١٢", "１２", "€5", "😀", "ß", "7\u00A0", "٣", "Ⅻ", "\uFEFF1"});
+            return pick({ "è", "١٢", "１２", "€5", "😀", "ß", "7\u00A0", "٣", "Ⅻ", "\uFEFF1" });
         case 18: {
-            QString text = pick({"\t7", "5\n", "\x01", "\x1b[31m1", "\r", "1\x7f"});
+            QString text = pick({ "\t7", "5\n", "\x01", "\x1b[31m1", "\r", "1\x7f" });
             if (m_random.bounded(4) == 0)
                 text += QChar(0);
             return text;
         }
         case 19:
-            return pick({"<b>1</b>", "&amp;", "<img src=x>", "&#49;", "<!--2-->", "1<br>2"});
+            return pick({ "<b>1</b>", "&amp;", "<img src=x>", "&#49;", "<!--2-->", "1<br>2" });
         default: // 15
 
             return {};
@@ -105,11 +108,12 @@ private:
 
     QString hexadecimal()
     {
-        static const std::array<const char *, 5> prefixes{"$", "0x", "0X", "x", "X"};
+        static const std::array<const char *, 5> prefixes { "$", "0x", "0X", "x", "X" };
         QString text = QString::fromLatin1(prefixes[m_random.bounded(int(prefixes.size()))]);
         const int count = 1 + int(m_random.bounded(9));
         for (int i = 0; i < count; ++i) {
-            const char *const digitsOf = m_random.bounded(2) ? "0123456789ABCDEF" : "0123456789abcdef";
+            const char *const digitsOf
+                = m_random.bounded(2) ? "0123456789ABCDEF" : "0123456789abcdef";
             text += QChar::fromLatin1(digitsOf[m_random.bounded(16)]);
         }
         return text;
@@ -131,7 +135,8 @@ bool typeable(const QString &text)
 {
     if (text.size() > 200)
         return false;
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    return std::all_of(text.begin(), text.end(),
+        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
 }
 
 // The error box shows a very long message shortened around an ellipsis.
@@ -140,7 +145,8 @@ bool boxShows(const QString &boxText, const QString &message)
     const QString shown = test::visibleText(boxText);
     if (message.size() <= 1000)
         return shown == message;
-    return shown.size() < message.size() && shown.startsWith(message.left(200)) && shown.endsWith(message.right(200));
+    return shown.size() < message.size() && shown.startsWith(message.left(200))
+        && shown.endsWith(message.right(200));
 }
 
 QString describe(const QString &text)
@@ -153,11 +159,11 @@ QString describe(const QString &text)
 // What the window shows of itself apart from what the commands and the clock change.
 QStringList fixedLook(const TForm1 &form)
 {
-    QStringList look{QStringLiteral("window %1 %2x%3 '%4'")
-                         .arg(form.isVisible())
-                         .arg(form.width())
-                         .arg(form.height())
-                         .arg(form.windowTitle())};
+    QStringList look { QStringLiteral("window %1 %2x%3 '%4'")
+                           .arg(form.isVisible())
+                           .arg(form.width())
+                           .arg(form.height())
+                           .arg(form.windowTitle()) };
     for (const QWidget *widget : form.findChildren<QWidget *>()) {
         const QString name = widget->objectName();
         if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")))
@@ -173,7 +179,8 @@ QStringList fixedLook(const TForm1 &form)
             caption = button->caption();
         else if (const auto *memo = qobject_cast<const Memo *>(widget))
             caption = memo->toPlainText();
-        else if (const auto *panel = qobject_cast<const Panel *>(widget); panel && panel != form.Panel2)
+        else if (const auto *panel = qobject_cast<const Panel *>(widget);
+                 panel && panel != form.Panel2)
             caption = panel->caption();
         const QRect place = widget->geometry();
         look << QStringLiteral("%1 %2,%3 %4x%5 visible %6 enabled %7 '%8'")
@@ -196,8 +203,7 @@ QString clockText(const TimeOfDay &time)
 
 } // namespace
 
-class TestEventStorm : public QObject
-{
+class TestEventStorm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -216,7 +222,9 @@ void TestEventStorm::modelReadsFieldsByTheRules_data()
     const auto ok = [](const char *text, qint64 value) {
         QTest::addRow("'%s'", text) << QString::fromUtf8(text) << true << value;
     };
-    const auto bad = [](const char *text) { QTest::addRow("'%s'", text) << QString::fromUtf8(text) << false << qint64(0); };
+    const auto bad = [](const char *text) {
+        QTest::addRow("'%s'", text) << QString::fromUtf8(text) << false << qint64(0);
+    };
     ok(" 7", 7);
     ok("+7", 7);
     ok("-0", 0);
@@ -255,8 +263,8 @@ void TestEventStorm::modelReadsFieldsByTheRules()
 
 void TestEventStorm::randomActionsMatchTheModel()
 {
-    FakeSystem::locale = {"%H:%M:%S", "", "", ""};
-    FakeSystem::now = {23, 59, 0, 0};
+    FakeSystem::locale = { "%H:%M:%S", "", "", "" };
+    FakeSystem::now = { 23, 59, 0, 0 };
     // Boxes are closed as soon as the event loop is idle, so that a storm takes seconds.
     FormDriver driver(Ticks::Fast, 1);
     QVERIFY(driver.isReady());
@@ -265,10 +273,10 @@ void TestEventStorm::randomActionsMatchTheModel()
     int ticks = 0;
     connect(form->Timer1, &Timer::tick, this, [&ticks] { ++ticks; });
 
-    const std::array<SpeedButton *, 4> operators{form->SpeedButton3, form->SpeedButton4, form->SpeedButton1,
-                                                 form->SpeedButton2};
-    const std::array<QChar, 4> signs{u'+', u'-', u'X', u':'};
-    const std::array<Edit *, 3> fields{form->Edit1, form->edit2, form->Edit3};
+    const std::array<SpeedButton *, 4> operators { form->SpeedButton3, form->SpeedButton4,
+        form->SpeedButton1, form->SpeedButton2 };
+    const std::array<QChar, 4> signs { u'+', u'-', u'X', u':' };
+    const std::array<Edit *, 3> fields { form->Edit1, form->edit2, form->Edit3 };
 
     qInfo("storm seed %u, %d actions", kSeed, kActions);
     QRandomGenerator random(kSeed);
@@ -334,13 +342,16 @@ void TestEventStorm::randomActionsMatchTheModel()
         QVERIFY2(seen.size() == boxesBefore + (expectedBox.isEmpty() ? 0 : 1), qPrintable(where));
         if (!expectedBox.isEmpty()) {
             QVERIFY2(boxShows(seen.back().text, expectedBox),
-                     qPrintable(where + QStringLiteral(": box shows %1").arg(describe(seen.back().text))));
+                qPrintable(
+                    where + QStringLiteral(": box shows %1").arg(describe(seen.back().text))));
             QTRY_VERIFY2(QApplication::focusWidget() == focusBefore, qPrintable(where));
         }
         QVERIFY2(form->Edit1->text() == model.first, qPrintable(where));
         QVERIFY2(form->edit2->text() == model.second, qPrintable(where));
         QVERIFY2(form->Edit3->text() == model.result,
-                 qPrintable(where + QStringLiteral(": Edit3 %1, model %2").arg(describe(form->Edit3->text()), model.result)));
+            qPrintable(where
+                + QStringLiteral(": Edit3 %1, model %2")
+                      .arg(describe(form->Edit3->text()), model.result)));
         QVERIFY2(form->Label5->isVisible() == model.signVisible, qPrintable(where));
         QVERIFY2(form->Label5->caption() == model.sign, qPrintable(where));
         QVERIFY2(form->OperatorSign == model.operatorSign, qPrintable(where));
@@ -349,13 +360,13 @@ void TestEventStorm::randomActionsMatchTheModel()
     }
 
     qInfo("storm done: %d clicks, %d results, %lld error boxes, %d ticks, %lld ms", clicks, results,
-          qlonglong(driver.boxes().seen().size()), ticks, qlonglong(elapsed.elapsed()));
+        qlonglong(driver.boxes().seen().size()), ticks, qlonglong(elapsed.elapsed()));
     QVERIFY(ticks > 0);
 
     // The window is as it was built, with nothing left over from the boxes.
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), form);
-    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{form});
+    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList { form });
     QVERIFY(form->isEnabled());
     QCOMPARE(fixedLook(*form), lookBefore);
     QTRY_COMPARE(form->Panel2->caption(), clockText(FakeSystem::now));

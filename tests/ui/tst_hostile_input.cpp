@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cstddef>
 #include <memory>
 
 using namespace calc;
@@ -25,7 +26,8 @@ bool stillComputes(FormDriver &driver)
     driver.type(form.Edit1, QStringLiteral("20"));
     driver.type(form.edit2, QStringLiteral("22"));
     driver.click(form.SpeedButton3);
-    return form.Edit3->text() == QStringLiteral("42") && form.Label5->caption() == QStringLiteral("+")
+    return form.Edit3->text() == QStringLiteral("42")
+        && form.Label5->caption() == QStringLiteral("+")
         && driver.boxes().seen().size() == boxesBefore && form.isEnabled();
 }
 
@@ -37,8 +39,7 @@ template<std::size_t size> QByteArray raw(const char (&literal)[size])
 
 } // namespace
 
-class TestHostileInput : public QObject
-{
+class TestHostileInput : public QObject {
     Q_OBJECT
 
 private slots:
@@ -112,11 +113,12 @@ void TestHostileInput::millionCharacterPasteFailsAndTheBoxStaysUsable()
     QVERIFY2(shown.size() < 10'000, qPrintable(QString::number(shown.size())));
     QVERIFY(shown.startsWith(message.left(100)));
     QVERIFY(shown.endsWith(message.right(100)));
-    QVERIFY2(screen.contains(boxFrame), qPrintable(QStringLiteral("box %1x%2 on a screen of %3x%4")
-                                                        .arg(boxFrame.width())
-                                                        .arg(boxFrame.height())
-                                                        .arg(screen.width())
-                                                        .arg(screen.height())));
+    QVERIFY2(screen.contains(boxFrame),
+        qPrintable(QStringLiteral("box %1x%2 on a screen of %3x%4")
+                       .arg(boxFrame.width())
+                       .arg(boxFrame.height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
     QCOMPARE(m_form->Edit3->text(), QStringLiteral("kept"));
     QCOMPARE(field->text().size(), text.size());
     QVERIFY(!m_form->Label5->isVisible());
@@ -133,11 +135,15 @@ void TestHostileInput::textPastTheDefaultLimitIsReadWhole_data()
 
     // Cut at 32767 characters each of these would read as another number or fail.
     const qsizetype longer = 40'000;
-    QTest::newRow("zeros before 12") << QString(longer, u'0') + QStringLiteral("12") << QStringLiteral("13") << false;
-    QTest::newRow("blanks before 7") << QString(longer, u' ') + QStringLiteral("7") << QStringLiteral("8") << false;
+    QTest::newRow("zeros before 12")
+        << QString(longer, u'0') + QStringLiteral("12") << QStringLiteral("13") << false;
+    QTest::newRow("blanks before 7")
+        << QString(longer, u' ') + QStringLiteral("7") << QStringLiteral("8") << false;
     QTest::newRow("zeros after hexadecimal prefix")
-        << QStringLiteral("0x") + QString(longer, u'0') + QStringLiteral("F") << QStringLiteral("16") << false;
-    QTest::newRow("zeros before a letter") << QString(longer, u'0') + QStringLiteral("a") << QString() << true;
+        << QStringLiteral("0x") + QString(longer, u'0') + QStringLiteral("F")
+        << QStringLiteral("16") << false;
+    QTest::newRow("zeros before a letter")
+        << QString(longer, u'0') + QStringLiteral("a") << QString() << true;
 }
 
 void TestHostileInput::textPastTheDefaultLimitIsReadWhole()
@@ -182,7 +188,7 @@ void TestHostileInput::markupIsShownLiterally()
     QFETCH(QString, text);
 
     // Typed, so it also goes through the keyboard path; and in either field.
-    for (Edit *field : {m_form->Edit1, m_form->edit2}) {
+    for (Edit *field : { m_form->Edit1, m_form->edit2 }) {
         m_driver->boxes().clear();
         m_driver->type(m_form->Edit1, QStringLiteral("1"));
         m_driver->type(m_form->edit2, QStringLiteral("1"));
@@ -204,15 +210,19 @@ void TestHostileInput::rawClipboardBytesAreShownAsPasted_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("embedded NUL") << raw("12\0" "34");
+    QTest::newRow("embedded NUL") << raw("12\0"
+                                         "34");
     QTest::newRow("NUL alone") << raw("\0");
     QTest::newRow("NUL after a number") << raw("7\0");
-    QTest::newRow("bytes that are never UTF-8") << raw("1\xff\xfe" "2");
+    QTest::newRow("bytes that are never UTF-8") << raw("1\xff\xfe"
+                                                       "2");
     QTest::newRow("cut UTF-8 sequence") << raw("7\xe2\x82");
     QTest::newRow("overlong encoding of a digit") << raw("\xc0\xb1");
-    QTest::newRow("encoded surrogate") << raw("\xed\xa0\x80" "5");
+    QTest::newRow("encoded surrogate") << raw("\xed\xa0\x80"
+                                              "5");
     QTest::newRow("Latin-1 text") << raw("caf\xe9");
-    QTest::newRow("control characters") << raw("\x01\x02\x7f" "5");
+    QTest::newRow("control characters") << raw("\x01\x02\x7f"
+                                               "5");
     QTest::newRow("terminal escape") << raw("\x1b[31m5\x1b[0m");
     QTest::newRow("line breaks") << raw("1\r\n2");
     QTest::newRow("tab before digits") << raw("\t7");
