@@ -11,8 +11,7 @@
 
 namespace calc::test {
 
-struct ToolRun
-{
+struct ToolRun {
     bool finished = false;
     int exitCode = -1;
     QByteArray out;
@@ -24,13 +23,13 @@ struct ToolRun
     QByteArray report() const
     {
         return (finished ? "exit " + QByteArray::number(exitCode) : QByteArray("did not finish"))
-               + "\n--- stdout\n" + out + "\n--- stderr\n" + err;
+            + "\n--- stdout\n" + out + "\n--- stderr\n" + err;
     }
 };
 
 inline ToolRun runTool(const QString &program, const QStringList &arguments, int timeoutMs = 60'000,
-                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                       const QString &workingDirectory = {})
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+    const QString &workingDirectory = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -42,7 +41,8 @@ inline ToolRun runTool(const QString &program, const QStringList &arguments, int
         run.err = process.errorString().toUtf8();
         return run;
     }
-    run.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    run.finished
+        = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
     if (!run.finished) {
         process.kill();
         process.waitForFinished(5'000);

@@ -19,22 +19,23 @@ const QString windowCaption = u"  CALCOLATRICE"_qs;
 
 QString field(const QString &deb, const QString &name)
 {
-    const auto run = runTool(u"dpkg-deb"_qs, {u"--field"_qs, deb, name});
+    const auto run = runTool(u"dpkg-deb"_qs, { u"--field"_qs, deb, name });
     return run.succeeded() ? QString::fromUtf8(run.out).trimmed() : QString();
 }
 
 // The main window's id as xdotool gives it, or empty while it is not mapped yet.
 QString findMainWindow()
 {
-    const auto run = runTool(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs,
-                                             u"^"_qs + windowCaption + u"$"_qs});
+    const auto run = runTool(u"xdotool"_qs,
+        { u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^"_qs + windowCaption + u"$"_qs });
     return run.succeeded() ? QString::fromUtf8(run.out).section(u'\n', 0, 0).trimmed() : QString();
 }
 
 // _NET_WM_ICON of a window: width, height, then one ARGB value per pixel.
 QList<quint32> windowIconProperty(const QString &window)
 {
-    const auto run = runTool(u"xprop"_qs, {u"-id"_qs, window, u"-notype"_qs, u"32c"_qs, u"_NET_WM_ICON"_qs});
+    const auto run
+        = runTool(u"xprop"_qs, { u"-id"_qs, window, u"-notype"_qs, u"32c"_qs, u"_NET_WM_ICON"_qs });
     const QString text = QString::fromUtf8(run.out);
     QList<quint32> values;
     if (!run.succeeded() || !text.contains(u'='))
@@ -46,8 +47,7 @@ QList<quint32> windowIconProperty(const QString &window)
 
 } // namespace
 
-class PackageDebTest final : public QObject
-{
+class PackageDebTest final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -80,16 +80,16 @@ void PackageDebTest::initTestCase()
 
     const QString packDir = m_work.filePath(u"pack"_qs);
     const auto pack = runTool(QStringLiteral(CALC_CPACK),
-                              {u"-G"_qs, u"DEB"_qs, u"--config"_qs, QStringLiteral(CALC_BUILD_DIR "/CPackConfig.cmake"),
-                               u"-B"_qs, packDir},
-                              120'000);
+        { u"-G"_qs, u"DEB"_qs, u"--config"_qs, QStringLiteral(CALC_BUILD_DIR "/CPackConfig.cmake"),
+            u"-B"_qs, packDir },
+        120'000);
     QVERIFY2(pack.succeeded(), pack.report());
-    const QStringList debs = QDir(packDir).entryList({u"*.deb"_qs}, QDir::Files);
+    const QStringList debs = QDir(packDir).entryList({ u"*.deb"_qs }, QDir::Files);
     QCOMPARE(debs.size(), 1);
     m_deb = QDir(packDir).filePath(debs.first());
 
     m_root = m_work.filePath(u"root"_qs);
-    const auto extract = runTool(u"dpkg"_qs, {u"-x"_qs, m_deb, m_root});
+    const auto extract = runTool(u"dpkg"_qs, { u"-x"_qs, m_deb, m_root });
     QVERIFY2(extract.succeeded(), extract.report());
 }
 
@@ -97,7 +97,7 @@ void PackageDebTest::controlNamesThePackage_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    const auto arch = runTool(u"dpkg"_qs, {u"--print-architecture"_qs});
+    const auto arch = runTool(u"dpkg"_qs, { u"--print-architecture"_qs });
     QTest::newRow("package") << u"Package"_qs << u"calcolatrice"_qs;
     QTest::newRow("version") << u"Version"_qs << QStringLiteral(CALC_VERSION);
     QTest::newRow("architecture") << u"Architecture"_qs << QString::fromUtf8(arch.out).trimmed();
@@ -136,7 +136,7 @@ void PackageDebTest::dependsAreMetByDebianPackages()
     // satisfies, a Debian system can install.
     const QString depends = field(m_deb, u"Depends"_qs);
     QVERIFY(!depends.isEmpty());
-    const auto check = runTool(u"dpkg-checkbuilddeps"_qs, {u"-d"_qs, depends, u"/dev/null"_qs});
+    const auto check = runTool(u"dpkg-checkbuilddeps"_qs, { u"-d"_qs, depends, u"/dev/null"_qs });
     QVERIFY2(check.succeeded(), check.report());
 }
 
@@ -147,7 +147,7 @@ void PackageDebTest::packageHoldsTheProgramAndItsDesktopFiles()
     while (it.hasNext())
         files << QDir(m_root).relativeFilePath(it.next());
     files.sort();
-    const QStringList expected{
+    const QStringList expected {
         u"usr/bin/calcolatrice"_qs,
         u"usr/share/applications/calcolatrice.desktop"_qs,
         u"usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
@@ -159,7 +159,8 @@ void PackageDebTest::packageHoldsTheProgramAndItsDesktopFiles()
 
 void PackageDebTest::binaryCarriesNoLibrarySearchPath()
 {
-    const auto run = runTool(u"readelf"_qs, {u"--dynamic"_qs, m_root + u"/usr/bin/calcolatrice"_qs});
+    const auto run
+        = runTool(u"readelf"_qs, { u"--dynamic"_qs, m_root + u"/usr/bin/calcolatrice"_qs });
     QVERIFY2(run.succeeded(), run.report());
     QVERIFY2(!run.out.contains("RUNPATH") && !run.out.contains("RPATH"), run.out);
 }
@@ -176,10 +177,12 @@ QString PackageDebTest::startExtractedProgram(QProcess &program)
     if (!program.waitForStarted(10'000))
         return {};
     QString window;
-    const bool ended = QTest::qWaitFor([&] {
-        window = findMainWindow();
-        return !window.isEmpty() || program.state() == QProcess::NotRunning;
-    }, 30'000);
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            window = findMainWindow();
+            return !window.isEmpty() || program.state() == QProcess::NotRunning;
+        },
+        30'000);
     return ended ? window : QString();
 }
 
@@ -191,7 +194,7 @@ void PackageDebTest::extractedProgramShowsItsIcon()
 
     const QImage icon = QImage(m_root + u"/usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs)
                             .convertToFormat(QImage::Format_ARGB32);
-    QList<quint32> expected{32, 32};
+    QList<quint32> expected { 32, 32 };
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
             expected << icon.pixel(x, y);
@@ -208,7 +211,7 @@ void PackageDebTest::extractedProgramEndsWithStatusZeroWhenClosed()
     QVERIFY2(!window.isEmpty(), "the unpacked program showed no window");
 
     // The window manager's close, as the title bar's close box gives it.
-    const auto close = runTool(u"wmctrl"_qs, {u"-i"_qs, u"-c"_qs, window});
+    const auto close = runTool(u"wmctrl"_qs, { u"-i"_qs, u"-c"_qs, window });
     QVERIFY2(close.succeeded(), close.report());
     QVERIFY2(program.waitForFinished(20'000), "the program did not end after its window closed");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

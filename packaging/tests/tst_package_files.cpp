@@ -73,8 +73,7 @@ QStringList filesUnder(const QString &root)
 
 } // namespace
 
-class PackageFilesTest final : public QObject
-{
+class PackageFilesTest final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -101,14 +100,14 @@ void PackageFilesTest::initTestCase()
 {
     QVERIFY(m_prefix.isValid());
     const auto install = runTool(QStringLiteral(CALC_CMAKE),
-                                 {QStringLiteral("--install"), QStringLiteral(CALC_BUILD_DIR),
-                                  QStringLiteral("--prefix"), m_prefix.path()});
+        { QStringLiteral("--install"), QStringLiteral(CALC_BUILD_DIR), QStringLiteral("--prefix"),
+            m_prefix.path() });
     QVERIFY2(install.succeeded(), install.report());
 }
 
 void PackageFilesTest::desktopEntryValidates()
 {
-    const auto run = runTool(QStringLiteral("desktop-file-validate"), {desktopFile});
+    const auto run = runTool(QStringLiteral("desktop-file-validate"), { desktopFile });
     // It exits 0 on warnings and hints too; those are printed, and we want none.
     QVERIFY2(run.succeeded() && run.out.isEmpty() && run.err.isEmpty(), run.report());
 }
@@ -135,8 +134,8 @@ void PackageFilesTest::desktopEntryNamesTheProgram()
 
 void PackageFilesTest::desktopEntryIsInUtilityAndCalculator()
 {
-    const QStringList categories =
-        readDesktopEntry(desktopFile).value(u"Categories"_qs).split(u';', Qt::SkipEmptyParts);
+    const QStringList categories
+        = readDesktopEntry(desktopFile).value(u"Categories"_qs).split(u';', Qt::SkipEmptyParts);
     QVERIFY2(categories.contains(u"Utility"_qs), qPrintable(categories.join(u' ')));
     QVERIFY2(categories.contains(u"Calculator"_qs), qPrintable(categories.join(u' ')));
 }
@@ -144,7 +143,7 @@ void PackageFilesTest::desktopEntryIsInUtilityAndCalculator()
 void PackageFilesTest::metainfoValidates()
 {
     const auto run = runTool(QStringLiteral("appstreamcli"),
-                             {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoFile});
+        { QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoFile });
     QVERIFY2(run.succeeded(), run.report());
 }
 
@@ -172,17 +171,17 @@ void PackageFilesTest::iconIsTheOneItsScriptDraws()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString drawn = dir.filePath(u"drawn.png"_qs);
-    const auto run = runTool(QStringLiteral("/usr/bin/python3"),
-                             {packagingDir + QStringLiteral("/make-icon"), drawn});
+    const auto run = runTool(
+        QStringLiteral("/usr/bin/python3"), { packagingDir + QStringLiteral("/make-icon"), drawn });
     QVERIFY2(run.succeeded(), run.report());
     // Pixels, not bytes: another zlib may compress the same picture differently.
     QCOMPARE(QImage(drawn).convertToFormat(QImage::Format_ARGB32),
-             QImage(iconFile).convertToFormat(QImage::Format_ARGB32));
+        QImage(iconFile).convertToFormat(QImage::Format_ARGB32));
 }
 
 void PackageFilesTest::installLaysOutExactlyTheseFiles()
 {
-    const QStringList expected{
+    const QStringList expected {
         u"bin/calcolatrice"_qs,
         u"share/applications/calcolatrice.desktop"_qs,
         u"share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
@@ -195,15 +194,18 @@ void PackageFilesTest::installLaysOutExactlyTheseFiles()
 void PackageFilesTest::installedFilesNameEachOther()
 {
     const QDir prefix(m_prefix.path());
-    const auto entry = readDesktopEntry(prefix.filePath(u"share/applications/calcolatrice.desktop"_qs));
+    const auto entry
+        = readDesktopEntry(prefix.filePath(u"share/applications/calcolatrice.desktop"_qs));
     QVERIFY(QFileInfo(prefix.filePath(u"bin/"_qs + entry.value(u"Exec"_qs))).isExecutable());
-    QVERIFY(QFileInfo::exists(
-        prefix.filePath(u"share/icons/hicolor/32x32/apps/"_qs + entry.value(u"Icon"_qs) + u".png"_qs)));
+    QVERIFY(QFileInfo::exists(prefix.filePath(
+        u"share/icons/hicolor/32x32/apps/"_qs + entry.value(u"Icon"_qs) + u".png"_qs)));
 
-    const auto meta = readMetainfo(prefix.filePath(u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs),
-                                   {u"id"_qs, u"launchable"_qs, u"binary"_qs});
+    const auto meta
+        = readMetainfo(prefix.filePath(u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs),
+            { u"id"_qs, u"launchable"_qs, u"binary"_qs });
     QCOMPARE(meta.value(u"id"_qs), QStringLiteral(CALC_APPSTREAM_ID));
-    QVERIFY(QFileInfo::exists(prefix.filePath(u"share/applications/"_qs + meta.value(u"launchable"_qs))));
+    QVERIFY(QFileInfo::exists(
+        prefix.filePath(u"share/applications/"_qs + meta.value(u"launchable"_qs))));
     QCOMPARE(meta.value(u"binary"_qs), entry.value(u"Exec"_qs));
 }
 
@@ -211,7 +213,7 @@ void PackageFilesTest::installedTreeValidates()
 {
     // Checks the metainfo against the tree around it: the entry it launches, its location.
     const auto run = runTool(QStringLiteral("appstreamcli"),
-                             {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_prefix.path()});
+        { QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_prefix.path() });
     QVERIFY2(run.succeeded(), run.report());
 }
 

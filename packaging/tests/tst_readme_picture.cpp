@@ -10,8 +10,7 @@
 
 using calc::test::runTool;
 
-class ReadmePictureTest final : public QObject
-{
+class ReadmePictureTest final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,7 +23,7 @@ void ReadmePictureTest::pictureShowsTheRealWindowWithItsFrame()
     QVERIFY(dir.isValid());
     const QString out = dir.filePath(u"window.png"_qs);
     const auto run = runTool(QStringLiteral(CALC_SOURCE_DIR "/scripts/snapshot-readme"),
-                             {QStringLiteral(CALC_BUILD_DIR), out}, 90'000);
+        { QStringLiteral(CALC_BUILD_DIR), out }, 90'000);
     QVERIFY2(run.succeeded(), run.report());
 
     const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32);
@@ -36,7 +35,7 @@ void ReadmePictureTest::pictureShowsTheRealWindowWithItsFrame()
     // The design's own colours show it is our window and not an empty screen.
     QVERIFY(colours.contains(qRgb(128, 0, 128))); // the heading and the notes
     QVERIFY(colours.contains(qRgb(0, 255, 255))); // the fields
-    QVERIFY(colours.contains(qRgb(0, 255, 0)));   // the captions over the fields
+    QVERIFY(colours.contains(qRgb(0, 255, 0))); // the captions over the fields
 
     // The frame: the title bar sits above the heading's purple, which starts 16 pixels below
     // the top of the 536-pixel-wide design, scaled as the window is.
