@@ -1,0 +1,112 @@
+"""The window under a real window manager: every way of closing it ends the program with
+status 0, and maximising keeps the controls in place with the status strip at the bottom."""
+
+import harness
+from harness import Role, extents
+
+
+class WindowTest(harness.DesktopTestCase):
+    def frame_extents(self, app):
+        """The window manager's frame around the window: left, right, top, bottom."""
+        def read():
+            out = self.desktop.run(["xprop", "-id", app.window_id, "_NET_FRAME_EXTENTS"],
+                                   check=False)
+            if not out or "=" not in out:
+                return None
+            return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+        return harness.wait_for(read, "the window's frame")
+
+    def title_bar_point(self, app, from_right):
+        """A point in the middle of the title bar's height, `from_right` pixels from its right
+        end, or from its left end when negative."""
+        x, y, width, _ = extents(app.window)
+        left, right, top, _ = self.frame_extents(app)
+        middle = y - top // 2
+        if from_right < 0:
+            return x - left - from_right, middle
+        return x + width + right - from_right, middle
+
+    def test_opens_at_its_design_place_on_the_screen(self):
+        app = self.desktop.start_app()
+        try:
+            x, y, _, _ = extents(app.window)
+            left, _, top, _ = self.frame_extents(app)
+            self.assertEqual((x - left, y - top), (193, 106))
+        finally:
+            app.process.stop()
+
+    def test_every_way_of_closing_ends_with_status_0(self):
+        def esci(app):
+            app.press("Esci")
+
+        def close_key(app):
+            app.key("alt+F4")
+
+        def close_box_in_title_bar(app):
+            app.click_at(*self.title_bar_point(app, from_right=12))
+
+        def task_bar_close(app):
+            # What a task bar's "Close" sends: a request to the window manager.
+            self.desktop.run(["wmctrl", "-i", "-c", app.window_id])
+
+        for close in (esci, close_key, close_box_in_title_bar, task_bar_close):
+            with self.subTest(close.__name__):
+                app = self.desktop.start_app()
+                try:
+                    close(app)
+                    self.assertEqual(app.wait_exit(), 0)
+                finally:
+                    app.process.stop()
+
+    def test_maximise_keeps_controls_in_place_and_status_strip_at_bottom(self):
+        app = self.desktop.start_app()
+        try:
+            names = [(Role.LABEL, "Calcolatrice elementare"), (Role.LABEL, "Primo numero"),
+                     (Role.LABEL, "Secondo numero"), (Role.LABEL, "="),
+                     (Role.PUSH_BUTTON, "Moltiplic"), (Role.PUSH_BUTTON, "Divis"),
+                     (Role.PUSH_BUTTON, "Addiz"), (Role.PUSH_BUTTON, "Sottr"),
+                     (Role.PUSH_BUTTON, "Esci"), (Role.PUSH_BUTTON, "Cancella"),
+                     (Role.TEXT, "Primo numero"), (Role.TEXT, "Secondo numero"),
+                     (Role.TEXT, "Risultato"), (Role.TEXT, "Istruzioni")]
+
+            def places():
+                wx, wy, _, _ = extents(app.window)
+                result = {}
+                for role, name in names:
+                    x, y, w, h = extents(app.control(role, name))
+                    result[(role.value_nick, name)] = (x - wx, y - wy, w, h)
+                return result
+
+            window_before = extents(app.window)
+            places_before = places()
+            strip_before = extents(app.control(Role.PANEL, "Barra di stato"))
+            clock_before = extents(app.clock())
+
+            # A real double click on the title bar, which the window manager takes as maximise.
+            app.click_at(*self.title_bar_point(app, from_right=-60), repeat=2)
+            harness.wait_for(lambda: "_NET_WM_STATE_MAXIMIZED_VERT" in self.desktop.run(
+                ["xprop", "-id", app.window_id, "_NET_WM_STATE"]), "the window to maximise")
+
+            def strip_against_window():
+                wx, wy, ww, wh = extents(app.window)
+                sx, sy, sw, sh = extents(app.control(Role.PANEL, "Barra di stato"))
+                return (sx - wx, sy + sh - (wy + wh), sw - ww, sh)
+            # Docked to the bottom at full width, the strip keeps its height.
+            harness.assert_eventually_equal(self, strip_against_window,
+                                            (0, 0, 0, strip_before[3]), "the status strip")
+            _, _, ww, wh = extents(app.window)
+            self.assertGreater(ww, window_before[2])
+            self.assertGreater(wh, window_before[3])
+            self.assertEqual(places(), places_before)
+
+            sx, sy, _, _ = extents(app.control(Role.PANEL, "Barra di stato"))
+            cx, cy, cw, ch = extents(app.clock())
+            self.assertEqual((cx - sx, cy - sy, cw, ch),
+                             (clock_before[0] - strip_before[0],
+                              clock_before[1] - strip_before[1]) + clock_before[2:])
+        finally:
+            app.process.stop()
+
+
+if __name__ == "__main__":
+    harness.main()
