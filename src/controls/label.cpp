@@ -1,5 +1,7 @@
 #include "controls/label.h"
 
+#include "controls/accessible_caption.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -18,8 +20,11 @@ Label::Label(QWidget *parent) : QLabel(parent)
 
 void Label::setCaption(const QString &caption)
 {
+    const QString before = text();
     setText(caption);
     fitToText();
+    if (caption != before)
+        AccessibleCaption::notifyCaptionChanged(this, before);
 }
 
 void Label::changeEvent(QEvent *event)

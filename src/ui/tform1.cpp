@@ -10,6 +10,7 @@
 #include "clock/time_to_str.h"
 #include "ui/form_design.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QStyle>
@@ -63,6 +64,20 @@ Integer convertField(const Edit &field)
     const QByteArray text = fieldText(field);
     return StrToInt(std::string_view(text.constData(), size_t(text.size())));
 }
+
+// Screen readers announce the calculator as a window, not as an anonymous filler.
+QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void installAccessibleForm()
+{
+    QAccessible::installFactory(&accessibleForm);
+}
+Q_CONSTRUCTOR_FUNCTION(installAccessibleForm)
 
 } // namespace
 
