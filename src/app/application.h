@@ -17,7 +17,7 @@ namespace calc {
 struct RunOptions
 {
     FormServices services;
-    std::optional<int> showCommand;
+    std::optional<int> showCommand = std::nullopt;
 };
 
 class Application final : public EventGuard
