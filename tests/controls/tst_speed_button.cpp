@@ -1,0 +1,173 @@
+// The speed button's mouse rules, driven through the window so that Qt's own input handling
+// (grabs, double-click detection) takes part as it does for a user.
+
+#include "controls/speed_button.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using calc::SpeedButton;
+
+namespace {
+
+enum class Action { Press, Move, Release };
+
+// One mouse action with the left button, over the button or off it, and how the button must
+// look afterwards.
+struct Step {
+    Action action;
+    bool over;
+    bool looksDown;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class TestSpeedButton final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void leftButtonPathDecidesTheClick_data();
+    void leftButtonPathDecidesTheClick();
+    void otherButtonsDoNothing_data();
+    void otherButtonsDoNothing();
+    void doubleClickCountsAsTwoClicks();
+    void clickLeavesFocusInField();
+
+private:
+    QPoint overButton() const;
+    QPoint offButton() const;
+
+    std::unique_ptr<QWidget> m_window;
+    SpeedButton *m_button = nullptr;
+    QLineEdit *m_field = nullptr;
+};
+
+void TestSpeedButton::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(300, 120);
+    m_field = new QLineEdit(m_window.get());
+    m_field->setGeometry(10, 10, 120, 30);
+    m_button = new SpeedButton(m_window.get());
+    m_button->setGeometry(150, 10, 100, 33);
+    m_button->setCaption(QStringLiteral("Addiz"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestSpeedButton::cleanup()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a top-level window leaked");
+}
+
+QPoint TestSpeedButton::overButton() const
+{
+    return m_button->geometry().center();
+}
+
+QPoint TestSpeedButton::offButton() const
+{
+    return QPoint(m_button->geometry().center().x(), m_button->geometry().bottom() + 30);
+}
+
+void TestSpeedButton::leftButtonPathDecidesTheClick_data()
+{
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<int>("clicks");
+
+    using A = Action;
+    QTest::newRow("press and release over it")
+        << QList<Step> { { A::Press, true, true }, { A::Release, true, false } } << 1;
+    QTest::newRow("dragged off and released there") << QList<Step> { { A::Press, true, true },
+        { A::Move, false, false }, { A::Release, false, false } }
+                                                    << 0;
+    QTest::newRow("dragged off and back, released over it")
+        << QList<Step> { { A::Press, true, true }, { A::Move, false, false },
+               { A::Move, true, true }, { A::Release, true, false } }
+        << 1;
+    QTest::newRow("pressed elsewhere, released over it") << QList<Step> {
+        { A::Press, false, false }, { A::Move, true, false }, { A::Release, true, false }
+    } << 0;
+}
+
+void TestSpeedButton::leftButtonPathDecidesTheClick()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, clicks);
+
+    QSignalSpy clicked(m_button, &SpeedButton::clicked);
+    QWindow *window = m_window->windowHandle();
+    for (const Step &step : steps) {
+        const QPoint at = step.over ? overButton() : offButton();
+        switch (step.action) {
+        case Action::Press:
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            break;
+        case Action::Move:
+            QTest::mouseMove(window, at);
+            break;
+        case Action::Release:
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            break;
+        }
+        QCOMPARE(m_button->isDown(), step.looksDown);
+    }
+    QCOMPARE(clicked.count(), clicks);
+}
+
+void TestSpeedButton::otherButtonsDoNothing_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestSpeedButton::otherButtonsDoNothing()
+{
+    QFETCH(Qt::MouseButton, button);
+
+    QSignalSpy clicked(m_button, &SpeedButton::clicked);
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, button, {}, overButton());
+    QVERIFY(!m_button->isDown());
+    QTest::mouseRelease(window, button, {}, overButton());
+    QTest::mouseDClick(window, button, {}, overButton());
+    QCOMPARE(clicked.count(), 0);
+}
+
+void TestSpeedButton::doubleClickCountsAsTwoClicks()
+{
+    QSignalSpy clicked(m_button, &SpeedButton::clicked);
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, overButton());
+    QCOMPARE(clicked.count(), 2);
+}
+
+void TestSpeedButton::clickLeavesFocusInField()
+{
+    m_field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), m_field);
+
+    QSignalSpy clicked(m_button, &SpeedButton::clicked);
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, overButton());
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), m_field);
+
+    // Nor can the keyboard reach it: the field is the only stop.
+    QTest::keyClick(m_field, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_field);
+}
+
+QTEST_MAIN(TestSpeedButton)
+#include "tst_speed_button.moc"
