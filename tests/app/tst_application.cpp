@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <dlfcn.h>
-#include <functional>
 #include <optional>
 
 using calc::Application;

@@ -384,8 +384,9 @@ void TestFormDesign::controlCaptionAndVisibility()
     QCOMPARE(built->isVisibleTo(m_form.get()), visible);
     QCOMPARE(bool(built->focusPolicy() & Qt::TabFocus), tabStop);
     if (kind == Kind::Panel) {
+        // Panel1's caption is left-aligned; Panel2's is centred, as panels are by default.
         const auto alignment = qobject_cast<const calc::Panel *>(built)->captionAlignment();
-        QCOMPARE(alignment, caption == u"12,6" ? Qt::AlignLeft : Qt::AlignHCenter);
+        QCOMPARE(alignment, built->objectName() == u"Panel1" ? Qt::AlignLeft : Qt::AlignHCenter);
     }
 }
 
