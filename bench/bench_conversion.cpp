@@ -258,8 +258,20 @@ bool decimalInputsAgree()
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv) || !decimalInputsAgree())
+    // Ratios of a few nanoseconds drift with the machine's load: short repetitions interleaved
+    // across the benchmarks, and their medians, hold them steadier. Flags given on the command
+    // line come later and win.
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char minTime[] = "--benchmark_min_time=0.1";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char *> args { argv[0], repetitions, minTime, interleaving, aggregatesOnly };
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()) || !decimalInputsAgree())
         return EXIT_FAILURE;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
