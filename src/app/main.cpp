@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 int main(int argc, char *argv[])
 {
@@ -9,7 +11,10 @@ int main(int argc, char *argv[])
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr};
     int qtArgc = 1;
     QApplication qtApplication(qtArgc, qtArgv);
-    // Set before any window exists, so the main window and the error boxes all carry it.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/calcolatrice.png")));
+    // Set before any window exists, so the main window and the error boxes all carry it. Read
+    // as the PNG it is: left to guess, the reader would load every image plugin to ask it.
+    QImageReader icon(QStringLiteral(":/icons/calcolatrice.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     return calc::Application().run();
 }
