@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/font_config_warm_up.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    // First, so that loading the font configuration overlaps connecting to the display.
+    calc::FontConfigWarmUp fontConfig;
     // Qt sees the program name only, so no toolkit option on a command line changes us.
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr};
     int qtArgc = 1;
@@ -16,5 +19,6 @@ int main(int argc, char *argv[])
     QImageReader icon(QStringLiteral(":/icons/calcolatrice.png"), "png");
     icon.setAutoDetectImageFormat(false);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    fontConfig.wait();
     return calc::Application().run();
 }
