@@ -13,6 +13,11 @@ int main(int argc, char *argv[])
     // Qt sees the program name only, so no toolkit option on a command line changes us.
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr};
     int qtArgc = 1;
+    // Through shared memory, every repaint first waits for the X server to finish the last
+    // one, which woke us twice for each tick of the clock; a tick repaints a few hundred
+    // pixels, which go by the socket as cheaply. A choice already in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication qtApplication(qtArgc, qtArgv);
     // Set before any window exists, so the main window and the error boxes all carry it. Read
     // as the PNG it is: left to guess, the reader would load every image plugin to ask it.
