@@ -170,16 +170,18 @@ void TForm1::buildTimer()
     Timer1->setObjectName(formTimer.name.toString());
     Timer1->setInterval(formTimer.intervalMs);
     Timer1->setEnabled(formTimer.enabled);
-    connect(Timer1, &Timer::tick, this,
-            [this, handler = formTimer.onTimer] { m_guard.run([this, handler] { (this->*handler)(); }); });
+    connect(Timer1, &Timer::tick, this, guarded(formTimer.onTimer));
 }
 
 void TForm1::bindClicks()
 {
-    for (const ClickBinding &binding : formClicks) {
-        connect(this->*binding.button, &QAbstractButton::clicked, this,
-                [this, handler = binding.handler] { m_guard.run([this, handler] { (this->*handler)(); }); });
-    }
+    for (const ClickBinding &binding : formClicks)
+        connect(this->*binding.button, &QAbstractButton::clicked, this, guarded(binding.handler));
+}
+
+std::function<void()> TForm1::guarded(void (TForm1::*handler)())
+{
+    return [this, handler] { m_guard.run([this, handler] { (this->*handler)(); }); };
 }
 
 void TForm1::placeDockedControls()

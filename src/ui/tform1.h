@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QStyle;
 
 namespace calc {
@@ -92,6 +94,8 @@ private:
     void buildControls();
     void buildTimer();
     void bindClicks();
+    // A slot that runs `handler` through the event guard.
+    std::function<void()> guarded(void (TForm1::*handler)());
     void placeDockedControls();
     void runOperator(Integer (*operation)(Integer, Integer), const QString &sign);
 
