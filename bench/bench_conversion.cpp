@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // StrToInt and IntToStr per call on fixed mixes of inputs, against std::from_chars and
 // std::to_chars on the decimal inputs both accept; then the ratios between them.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How a click's cost grows with the text in the field: "Addiz" clicked while Edit1 holds 1 kB,
 // 100 kB and 1 MB that is not a number, timed in-process on the offscreen platform in three
 // parts: the whole click until the error box is up, the handler with the message the box
@@ -36,8 +39,7 @@ namespace {
 
 // Stops a clock as soon as a modal box is up and then closes it, so the box's nested loop
 // ends and the run goes on; an idle-time timer, so it looks again after every event.
-class BoxStopwatch final : public QObject
-{
+class BoxStopwatch final : public QObject {
 public:
     BoxStopwatch()
     {
@@ -146,7 +148,7 @@ int main(int argc, char *argv[])
     const int uncutRuns = argument(argc, argv, "--uncut-runs", 3);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    char *qtArgv[] = {argv[0], nullptr};
+    char *qtArgv[] = { argv[0], nullptr };
     int qtArgc = 1;
     QApplication qtApplication(qtArgc, qtArgv);
 
@@ -159,20 +161,22 @@ int main(int argc, char *argv[])
         return 1;
 
     BoxStopwatch stopwatch;
-    for (const qsizetype size : {qsizetype(1) << 10, qsizetype(100) << 10, qsizetype(1) << 20}) {
+    for (const qsizetype size : { qsizetype(1) << 10, qsizetype(100) << 10, qsizetype(1) << 20 }) {
         // Digits up to the last byte, so the conversion reads all of them before it fails.
         const QString text = QString(size - 1, u'0') + u'z';
         form.Edit1->setText(text);
         form.edit2->setText(QStringLiteral("1"));
         QApplication::processEvents();
 
-        const QString message = calc::withFullStop(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        const QString message
+            = calc::withFullStop(QStringLiteral("'%1' is not a valid integer value").arg(text));
         const double click = medianOf(runs, [&] { return timeClick(stopwatch, form); });
         const double handler = medianOf(runs, [&] { return timeHandler(form); });
-        const double box = medianOf(runs, [&] { return timeBox(stopwatch, form, calc::boxText(message)); });
+        const double box
+            = medianOf(runs, [&] { return timeBox(stopwatch, form, calc::boxText(message)); });
         const double uncut = medianOf(uncutRuns, [&] { return timeBox(stopwatch, form, message); });
         std::printf("size=%lld click_ms=%.3f handler_ms=%.3f box_ms=%.3f uncut_box_ms=%.3f\n",
-                    static_cast<long long>(size), click, handler, box, uncut);
+            static_cast<long long>(size), click, handler, box, uncut);
         std::fflush(stdout);
     }
     return 0;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program and reports how long it took from its exec until its first top-level window
 // was mapped on the X server, then keeps it running until told to stop, so that its memory and
 // its idle behaviour can be read from /proc meanwhile.
@@ -33,7 +36,7 @@ constexpr int mapTimeoutMs = 60'000;
 
 double nowMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
@@ -48,7 +51,7 @@ pid_t windowPid(Display *display, Window window, Atom pidAtom)
     unsigned char *data = nullptr;
     pid_t pid = 0;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data)
+            &count, &after, &data)
             == Success
         && data) {
         if (type == XA_CARDINAL && format == 32 && count == 1)
@@ -90,8 +93,7 @@ void endChild(pid_t child)
 {
     kill(child, SIGTERM);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
 }
 
 } // namespace
@@ -121,7 +123,8 @@ int main(int argc, char *argv[])
     }
     int execError = 0;
     if (read(execErrorFd, &execError, sizeof execError) == ssize_t(sizeof execError)) {
-        std::fprintf(stderr, "bench_map_watch: cannot run %s: %s\n", argv[1], std::strerror(execError));
+        std::fprintf(
+            stderr, "bench_map_watch: cannot run %s: %s\n", argv[1], std::strerror(execError));
         waitpid(child, nullptr, 0);
         return 1;
     }
@@ -150,7 +153,7 @@ int main(int argc, char *argv[])
             endChild(child);
             return 1;
         }
-        pollfd server{ConnectionNumber(display), POLLIN, 0};
+        pollfd server { ConnectionNumber(display), POLLIN, 0 };
         poll(&server, 1, 100);
     }
 
@@ -166,12 +169,11 @@ int main(int argc, char *argv[])
     XCloseDisplay(display);
 
     std::printf("mapped_ms=%.3f pid=%d window=0x%lx width=%u height=%u\n", mappedAt - started,
-                int(child), window, width, height);
+        int(child), window, width, height);
     std::fflush(stdout);
 
     char line[64];
-    while (read(STDIN_FILENO, line, sizeof line) < 0 && errno == EINTR) {
-    }
+    while (read(STDIN_FILENO, line, sizeof line) < 0 && errno == EINTR) { }
     endChild(child);
     return 0;
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick of the whole-program benchmarks: a bare Qt window with a label, two line
 // edits, a button and a one-second timer that writes the time into the label, in Qt's
 // default style and font and nothing else.
@@ -41,7 +44,7 @@ int main(int argc, char *argv[])
 
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, label,
-                     [label] { label->setText(QTime::currentTime().toString(u"hh:mm:ss")); });
+        [label] { label->setText(QTime::currentTime().toString(u"hh:mm:ss")); });
     timer.start(1000);
 
     window.show();

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # calc_add_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
 # One Qt Test executable registered with ctest; gui tests run on the offscreen platform.
 function(calc_add_test name)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every input is read as field text and checked against the reference model: the same value,
 // or a ConvertError with exactly the expected message. Its first bytes also serve as integers
 // for the round trip through IntToStr and for the four operations. A mismatch aborts.

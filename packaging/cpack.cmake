@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # CPack: one Debian package with the binary, the desktop entry, the icon and the metadata.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME calcolatrice)

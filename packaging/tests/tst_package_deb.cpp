@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Debian package as a clean system would get it: built by CPack, unpacked with `dpkg -x`
 // into an empty directory, and its binary run from there on this test's own X display.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop entry, the icon and the AppStream metadata as files, and as `cmake --install`
 // lays them out under a prefix.
 

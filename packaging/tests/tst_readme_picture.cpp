@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // scripts/snapshot-readme, which makes the README's picture from the real program on a display
 // of its own.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/application.h"
 
 #include "app/error_text.h"
@@ -17,7 +20,7 @@ namespace {
 // The error's address as an offset into the module that holds it.
 std::uintptr_t moduleOffset(const void *address)
 {
-    Dl_info info{};
+    Dl_info info {};
     if (address && dladdr(address, &info) != 0 && info.dli_fbase)
         return std::uintptr_t(address) - std::uintptr_t(info.dli_fbase);
     return std::uintptr_t(address);
@@ -34,7 +37,10 @@ void showCriticalBox(QWidget *over, const QString &title, const QString &text)
 
 } // namespace
 
-Application::Application() : m_title(applicationTitleFor(QCoreApplication::applicationFilePath())) {}
+Application::Application()
+    : m_title(applicationTitleFor(QCoreApplication::applicationFilePath()))
+{
+}
 
 Application::~Application() = default;
 
@@ -49,7 +55,8 @@ bool Application::createMainForm(const FormServices &services)
         showStartupFailure(StandardError(error.what()));
         return false;
     }
-    QObject::connect(m_form.get(), &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        m_form.get(), &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return true;
 }
 
@@ -88,9 +95,9 @@ void Application::ShowException(const Exception &error)
 void Application::showStartupFailure(const Exception &error) const
 {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QString text = startupFailureText(QString::fromUtf8(error.kindName().data(), qsizetype(error.kindName().size())),
-                                            module, moduleOffset(error.address()),
-                                            QString::fromStdString(error.message()));
+    const QString text = startupFailureText(
+        QString::fromUtf8(error.kindName().data(), qsizetype(error.kindName().size())), module,
+        moduleOffset(error.address()), QString::fromStdString(error.message()));
     showCriticalBox(nullptr, QStringLiteral("Application Error"), text);
 }
 

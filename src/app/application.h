@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The application object: the title, the main window and the one place where failures reach
@@ -14,14 +17,12 @@
 
 namespace calc {
 
-struct RunOptions
-{
+struct RunOptions {
     FormServices services;
     std::optional<int> showCommand = std::nullopt;
 };
 
-class Application final : public EventGuard
-{
+class Application final : public EventGuard {
 public:
     Application();
     ~Application() override;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/error_text.h"
 
 #include <QFileInfo>
@@ -56,8 +59,8 @@ QString boxText(const QString &text)
     return laidOut;
 }
 
-QString startupFailureText(const QString &kindName, const QString &moduleName, std::uintptr_t offset,
-                           const QString &message)
+QString startupFailureText(const QString &kindName, const QString &moduleName,
+    std::uintptr_t offset, const QString &message)
 {
     const QString address = QString::number(quint64(offset), 16).toUpper().rightJustified(8, u'0');
     const bool needsStop = !message.isEmpty() && !message.endsWith(u'.');

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The texts the shell shows: the application's title, an error's message as the error box
@@ -24,7 +27,7 @@ QString boxText(const QString &text);
 
 // "Exception <kind> in module <module> at <offset>.\n<message>", with a full stop after a
 // message that does not already end in one.
-QString startupFailureText(const QString &kindName, const QString &moduleName, std::uintptr_t offset,
-                           const QString &message);
+QString startupFailureText(const QString &kindName, const QString &moduleName,
+    std::uintptr_t offset, const QString &message);
 
 } // namespace calc

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Loads the system's font configuration on a thread of its own while the toolkit connects to
@@ -8,8 +11,7 @@
 
 namespace calc {
 
-class FontConfigWarmUp final
-{
+class FontConfigWarmUp final {
 public:
     FontConfigWarmUp();
     ~FontConfigWarmUp();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/application.h"
 #include "app/font_config_warm_up.h"
 
@@ -11,7 +14,8 @@ int main(int argc, char *argv[])
     // First, so that loading the font configuration overlaps connecting to the display.
     calc::FontConfigWarmUp fontConfig;
     // Qt sees the program name only, so no toolkit option on a command line changes us.
-    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr};
+    char *qtArgv[]
+        = { argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr };
     int qtArgc = 1;
     // Through shared memory, every repaint first waits for the X server to finish the last
     // one, which woke us twice for each tick of the clock; a tick repaints a few hundred

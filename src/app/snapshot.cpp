@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the calculator's window to a PNG file without a display, for the README and for
 // machines where the program cannot open a window.
 
@@ -13,10 +16,9 @@
 namespace {
 
 // Nothing runs a handler while the picture is taken, so nothing can fail.
-class NoGuard final : public calc::EventGuard
-{
+class NoGuard final : public calc::EventGuard {
 protected:
-    void handleException(const calc::Exception &) override {}
+    void handleException(const calc::Exception &) override { }
 };
 
 } // namespace
@@ -24,11 +26,12 @@ protected:
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argc > 0 ? argv[0] : "calcolatrice-snapshot");
+        std::fprintf(
+            stderr, "usage: %s OUTPUT.png\n", argc > 0 ? argv[0] : "calcolatrice-snapshot");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    char *qtArgv[] = {argv[0], nullptr};
+    char *qtArgv[] = { argv[0], nullptr };
     int qtArgc = 1;
     QApplication qtApplication(qtArgc, qtArgv);
 

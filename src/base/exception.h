@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The one error type of the program: a message for the user and the kind name that the
@@ -9,12 +12,12 @@
 
 namespace calc {
 
-class Exception
-{
+class Exception {
 public:
     // Not inlined, so that the return address is the code that raised the error.
     [[gnu::noinline]] explicit Exception(std::string message)
-        : m_message(std::move(message)), m_address(__builtin_return_address(0))
+        : m_message(std::move(message))
+        , m_address(__builtin_return_address(0))
     {
     }
     virtual ~Exception() = default;
@@ -32,32 +35,28 @@ private:
 };
 
 // The text of a field is not a whole number.
-class ConvertError final : public Exception
-{
+class ConvertError final : public Exception {
 public:
     using Exception::Exception;
     std::string_view kindName() const noexcept override { return "ConvertError"; }
 };
 
 // A quotient with a divisor of zero.
-class DivByZeroError final : public Exception
-{
+class DivByZeroError final : public Exception {
 public:
     using Exception::Exception;
     std::string_view kindName() const noexcept override { return "DivByZeroError"; }
 };
 
 // A quotient that does not fit in 32 bits.
-class IntOverflowError final : public Exception
-{
+class IntOverflowError final : public Exception {
 public:
     using Exception::Exception;
     std::string_view kindName() const noexcept override { return "IntOverflowError"; }
 };
 
 // The window system refused a resource, such as a timer.
-class OutOfResourcesError final : public Exception
-{
+class OutOfResourcesError final : public Exception {
 public:
     using Exception::Exception;
     std::string_view kindName() const noexcept override { return "OutOfResourcesError"; }
@@ -65,8 +64,7 @@ public:
 
 // An error of the standard library that reached an event handler, such as running out of
 // memory while copying a huge field.
-class StandardError final : public Exception
-{
+class StandardError final : public Exception {
 public:
     using Exception::Exception;
     std::string_view kindName() const noexcept override { return "StandardError"; }

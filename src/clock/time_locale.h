@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The raw regional time values of a locale, as the C library keeps them: what the clock's

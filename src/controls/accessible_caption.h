@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What a screen reader sees of a control that shows one line of caption (a label or a
@@ -9,8 +12,7 @@
 
 namespace calc {
 
-class AccessibleCaption final : public QAccessibleWidget, public QAccessibleTextInterface
-{
+class AccessibleCaption final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     AccessibleCaption(QWidget *widget, QAccessible::Role role);
 
@@ -30,14 +32,14 @@ public:
     int characterCount() const override;
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
     int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
+    void setCursorPosition(int) override { }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
-    void scrollToSubstring(int, int) override {}
+    void scrollToSubstring(int, int) override { }
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
 private:

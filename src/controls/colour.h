@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A colour of the design: a fixed RGB value, one of the system's colours (which follow the
@@ -10,8 +13,7 @@ class QWidget;
 
 namespace calc {
 
-class Colour
-{
+class Colour {
 public:
     static constexpr Colour rgb(int red, int green, int blue)
     {
@@ -39,7 +41,9 @@ public:
 private:
     enum class Kind { Fixed, System, Parent };
     constexpr Colour(Kind kind, QRgb rgb, QPalette::ColorRole role)
-        : m_kind(kind), m_rgb(rgb), m_role(role)
+        : m_kind(kind)
+        , m_rgb(rgb)
+        , m_role(role)
     {
     }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "controls/edit.h"
 
 #include <QFocusEvent>
@@ -6,7 +9,8 @@
 
 namespace calc {
 
-Edit::Edit(QWidget *parent) : QLineEdit(parent)
+Edit::Edit(QWidget *parent)
+    : QLineEdit(parent)
 {
     // Qt cuts a field at 32767 characters; ours must take whatever is typed or pasted.
     setMaxLength(std::numeric_limits<int>::max());

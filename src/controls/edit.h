@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A single-line entry field with a sunken edge and no length limit, which selects all of its
@@ -8,8 +11,7 @@
 
 namespace calc {
 
-class Edit final : public QLineEdit
-{
+class Edit final : public QLineEdit {
     Q_OBJECT
 
 public:

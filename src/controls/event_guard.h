@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Runs event handlers so that no error ever unwinds through the toolkit's own frames: an
@@ -11,13 +14,11 @@
 
 namespace calc {
 
-class EventGuard
-{
+class EventGuard {
 public:
     virtual ~EventGuard() = default;
 
-    template<typename Handler>
-    void run(Handler &&handler) noexcept
+    template<typename Handler> void run(Handler &&handler) noexcept
     {
         try {
             std::forward<Handler>(handler)();

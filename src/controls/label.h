@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A line of static text that sizes itself to its text in its own font and fills its
@@ -7,8 +10,7 @@
 
 namespace calc {
 
-class Label final : public QLabel
-{
+class Label final : public QLabel {
     Q_OBJECT
 
 public:

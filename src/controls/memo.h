@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A multi-line, editable text area with a sunken edge that wraps long lines and shows no
@@ -7,8 +10,7 @@
 
 namespace calc {
 
-class Memo final : public QPlainTextEdit
-{
+class Memo final : public QPlainTextEdit {
     Q_OBJECT
 
 public:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "controls/panel.h"
 
 #include "controls/accessible_caption.h"
@@ -10,10 +13,11 @@
 namespace calc {
 
 // The area inside the outer edge: it paints the bevel and the caption and clips children.
-class PanelClient final : public QWidget
-{
+class PanelClient final : public QWidget {
 public:
-    explicit PanelClient(Panel *panel) : QWidget(panel), m_panel(panel)
+    explicit PanelClient(Panel *panel)
+        : QWidget(panel)
+        , m_panel(panel)
     {
         // It paints every pixel, so a new caption repaints this area alone.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -30,7 +34,9 @@ private:
     const Panel *m_panel;
 };
 
-Panel::Panel(QWidget *parent) : QFrame(parent), m_client(new PanelClient(this))
+Panel::Panel(QWidget *parent)
+    : QFrame(parent)
+    , m_client(new PanelClient(this))
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::NoFocus);

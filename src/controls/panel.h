@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A rectangle with a sunken outer edge, a one-pixel raised bevel inside it and one line of
@@ -9,8 +12,7 @@
 
 namespace calc {
 
-class Panel final : public QFrame
-{
+class Panel final : public QFrame {
     Q_OBJECT
 
 public:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A push button that never takes the keyboard focus, so clicking it leaves the focus in the
@@ -9,8 +12,7 @@
 
 namespace calc {
 
-class SpeedButton final : public QPushButton
-{
+class SpeedButton final : public QPushButton {
     Q_OBJECT
 
 public:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "controls/timer.h"
 
 #include "base/exception.h"
@@ -12,7 +15,9 @@ int Timer::systemStarter(QObject &owner, int intervalMs)
     return owner.startTimer(intervalMs, Qt::CoarseTimer);
 }
 
-Timer::Timer(QObject *parent, Starter starter) : QObject(parent), m_starter(starter)
+Timer::Timer(QObject *parent, Starter starter)
+    : QObject(parent)
+    , m_starter(starter)
 {
     update();
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // An invisible timer that raises `tick` at a fixed interval while it is enabled. It asks the
@@ -8,8 +11,7 @@
 
 namespace calc {
 
-class Timer final : public QObject
-{
+class Timer final : public QObject {
     Q_OBJECT
 
 public:

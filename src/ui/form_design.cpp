@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/form_design.h"
 
 #include "ui/tform1.h"
@@ -5,14 +8,20 @@
 namespace calc {
 
 namespace {
-constexpr FontDesign buttonFont{19, clPurple};
-constexpr FontDesign fieldFont{32, clBlue};
-constexpr FontDesign captionFont{12, clLime};
-constexpr FontDesign signFont{35, clPurple};
+constexpr FontDesign buttonFont { 19, clPurple };
+constexpr FontDesign fieldFont { 32, clBlue };
+constexpr FontDesign captionFont { 12, clLime };
+constexpr FontDesign signFont { 35, clPurple };
 } // namespace
 
-const WindowDesign formWindow{
-    u"  CALCOLATRICE", {193, 106}, {536, 348}, clBtnFace, u"Comic Sans MS", {32, clYellow}, 45,
+const WindowDesign formWindow {
+    u"  CALCOLATRICE",
+    { 193, 106 },
+    { 536, 348 },
+    clBtnFace,
+    u"Comic Sans MS",
+    { 32, clYellow },
+    45,
 };
 
 // clang-format off
@@ -44,15 +53,15 @@ const std::array<ControlDesign, 17> formControls{{
 }};
 // clang-format on
 
-const TimerDesign formTimer{&TForm1::Timer1, u"Timer1", 1000, true, &TForm1::Timer1Timer};
+const TimerDesign formTimer { &TForm1::Timer1, u"Timer1", 1000, true, &TForm1::Timer1Timer };
 
-const std::array<ClickBinding, 6> formClicks{{
-    {&TForm1::SpeedButton1, &TForm1::SpeedButton1Click},
-    {&TForm1::SpeedButton2, &TForm1::SpeedButton2Click},
-    {&TForm1::SpeedButton3, &TForm1::SpeedButton3Click},
-    {&TForm1::SpeedButton4, &TForm1::SpeedButton4Click},
-    {&TForm1::SpeedButton5, &TForm1::SpeedButton5Click},
-    {&TForm1::SpeedButton6, &TForm1::SpeedButton6Click},
-}};
+const std::array<ClickBinding, 6> formClicks { {
+    { &TForm1::SpeedButton1, &TForm1::SpeedButton1Click },
+    { &TForm1::SpeedButton2, &TForm1::SpeedButton2Click },
+    { &TForm1::SpeedButton3, &TForm1::SpeedButton3Click },
+    { &TForm1::SpeedButton4, &TForm1::SpeedButton4Click },
+    { &TForm1::SpeedButton5, &TForm1::SpeedButton5Click },
+    { &TForm1::SpeedButton6, &TForm1::SpeedButton6Click },
+} };
 
 } // namespace calc

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The window's fixed design, as data: every control in creation order with its kind (the
@@ -23,17 +26,15 @@ class SpeedButton;
 class TForm1;
 class Timer;
 
-struct FontDesign
-{
+struct FontDesign {
     int height = 0; // 0: the parent's font
     Colour colour = Colour::parents();
 };
 
-using ControlField = std::variant<Label *TForm1::*, SpeedButton *TForm1::*, Edit *TForm1::*,
-                                  Memo *TForm1::*, Panel *TForm1::*>;
+using ControlField = std::variant<Label * TForm1::*, SpeedButton * TForm1::*, Edit * TForm1::*,
+    Memo * TForm1::*, Panel * TForm1::*>;
 
-struct ControlDesign
-{
+struct ControlDesign {
     ControlField field;
     QStringView name;
     Panel *TForm1::*parent = nullptr; // nullptr: the window
@@ -48,8 +49,7 @@ struct ControlDesign
     QStringView accessibleName = {}; // empty: what the control shows names it
 };
 
-struct WindowDesign
-{
+struct WindowDesign {
     QStringView caption;
     QPoint screenPlace;
     QSize clientSize;
@@ -59,8 +59,7 @@ struct WindowDesign
     int designTextHeight;
 };
 
-struct TimerDesign
-{
+struct TimerDesign {
     Timer *TForm1::*field;
     QStringView name;
     int intervalMs;
@@ -68,8 +67,7 @@ struct TimerDesign
     void (TForm1::*onTimer)();
 };
 
-struct ClickBinding
-{
+struct ClickBinding {
     SpeedButton *TForm1::*button;
     void (TForm1::*handler)();
 };

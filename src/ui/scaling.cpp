@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/scaling.h"
 
 #include <algorithm>
@@ -34,17 +37,17 @@ int DesignScale::length(int designLength) const
 
 QPoint DesignScale::point(QPoint designPoint) const
 {
-    return {length(designPoint.x()), length(designPoint.y())};
+    return { length(designPoint.x()), length(designPoint.y()) };
 }
 
 QSize DesignScale::size(QSize designSize) const
 {
-    return {length(designSize.width()), length(designSize.height())};
+    return { length(designSize.width()), length(designSize.height()) };
 }
 
 QRect DesignScale::rect(const QRect &designRect) const
 {
-    return {point(designRect.topLeft()), size(designRect.size())};
+    return { point(designRect.topLeft()), size(designRect.size()) };
 }
 
 } // namespace calc

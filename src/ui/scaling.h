@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // How the design's pixels become this screen's: font heights follow the screen's density,
@@ -8,8 +11,7 @@
 
 namespace calc {
 
-class DesignScale final
-{
+class DesignScale final {
 public:
     // `measuredTextHeight` of the window's font once its height has been scaled to the
     // screen; `designTextHeight` as recorded with the design.

@@ -1,13 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/tform1.h"
 
 #include "arith/int_ops.h"
+#include "clock/time_to_str.h"
 #include "controls/edit.h"
 #include "controls/event_guard.h"
 #include "controls/label.h"
 #include "controls/memo.h"
 #include "controls/panel.h"
 #include "controls/speed_button.h"
-#include "clock/time_to_str.h"
 #include "ui/form_design.h"
 
 #include <QAccessibleWidget>
@@ -25,29 +28,24 @@ namespace {
 
 // Which palette roles each kind of control paints its background and its text with.
 template<typename Control> struct Roles;
-template<> struct Roles<Label>
-{
+template<> struct Roles<Label> {
     static constexpr QPalette::ColorRole background = QPalette::Window;
     static constexpr QPalette::ColorRole text = QPalette::WindowText;
 };
-template<> struct Roles<Panel> : Roles<Label>
-{
+template<> struct Roles<Panel> : Roles<Label> {
 };
-template<> struct Roles<SpeedButton>
-{
+template<> struct Roles<SpeedButton> {
     static constexpr QPalette::ColorRole background = QPalette::Button;
     static constexpr QPalette::ColorRole text = QPalette::ButtonText;
 };
-template<> struct Roles<Edit>
-{
+template<> struct Roles<Edit> {
     static constexpr QPalette::ColorRole background = QPalette::Base;
     static constexpr QPalette::ColorRole text = QPalette::Text;
 };
-template<> struct Roles<Memo> : Roles<Edit>
-{
+template<> struct Roles<Memo> : Roles<Edit> {
 };
 
-void setCaptionAlignment(QWidget &, Qt::Alignment) {}
+void setCaptionAlignment(QWidget &, Qt::Alignment) { }
 void setCaptionAlignment(Panel &panel, Qt::Alignment alignment)
 {
     panel.setCaptionAlignment(alignment);
@@ -82,7 +80,9 @@ Q_CONSTRUCTOR_FUNCTION(installAccessibleForm)
 } // namespace
 
 TForm1::TForm1(EventGuard &guard, const FormServices &services)
-    : m_guard(guard), m_services(services), m_formatSettings(buildFormatSettings(services.readLocale()))
+    : m_guard(guard)
+    , m_services(services)
+    , m_formatSettings(buildFormatSettings(services.readLocale()))
 {
     buildWindow();
     buildControls();
@@ -125,7 +125,8 @@ void TForm1::buildControls()
 {
     std::vector<std::pair<int, QWidget *>> tabStops;
     for (const ControlDesign &row : formControls) {
-        QWidget *parent = row.parent ? (this->*row.parent)->clientArea() : static_cast<QWidget *>(this);
+        QWidget *parent
+            = row.parent ? (this->*row.parent)->clientArea() : static_cast<QWidget *>(this);
         QWidget *built = std::visit(
             [&]<typename Control>(Control *TForm1::*field) -> QWidget * {
                 auto *control = new Control(parent);
@@ -189,7 +190,8 @@ void TForm1::placeDockedControls()
     for (const ControlDesign &row : formControls) {
         if (!row.dockBottom)
             continue;
-        QWidget *control = std::visit([this](auto field) -> QWidget * { return this->*field; }, row.field);
+        QWidget *control
+            = std::visit([this](auto field) -> QWidget * { return this->*field; }, row.field);
         if (!control)
             continue;
         const int height = m_scale.length(row.place.height());

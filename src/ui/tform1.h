@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The calculator's one window. It builds itself from its fixed design, binds each button's
@@ -27,15 +30,13 @@ class Panel;
 class SpeedButton;
 
 // What the window takes from the system, so that tests can stand in for it.
-struct FormServices
-{
+struct FormServices {
     Timer::Starter startTimer = &Timer::systemStarter;
     TimeOfDay (*now)() = &Time;
     TimeLocale (*readLocale)() = [] { return readTimeLocale(""); };
 };
 
-class TForm1 final : public QWidget
-{
+class TForm1 final : public QWidget {
     Q_OBJECT
 
 public:
@@ -102,7 +103,7 @@ private:
     EventGuard &m_guard;
     FormServices m_services;
     QStyle *m_style = nullptr;
-    DesignScale m_scale{0, 0};
+    DesignScale m_scale { 0, 0 };
     FormatSettings m_formatSettings;
 
     Q_DISABLE_COPY_MOVE(TForm1)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application shell: the error box (text, full-stop rule, title, plain text, modality,
 // focus back), the exit status once the window closes, and the start-up failure's box and
 // status when the system refuses the clock's timer.

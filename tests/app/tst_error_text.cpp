@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shell's texts: the title from the executable's name, the full-stop rule, the start-up
 // failure report, and how a message is laid out for the box.
 

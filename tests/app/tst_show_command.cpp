@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launcher's show command: 3 opens the window maximised, 7 minimised without taking the
 // focus, anything else (or none) normally at its own place and size.
 

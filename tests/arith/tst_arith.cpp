@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The conversion between field text and integers, and the four operations, at their edges.
 
 #include "arith/int_ops.h"

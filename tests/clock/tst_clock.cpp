@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "clock/format_settings.h"
 #include "clock/time_locale.h"
 #include "clock/time_of_day.h"

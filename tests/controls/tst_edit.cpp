@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The entry field: starts empty and editable, takes text of any length, and selects all of
 // its text when the focus arrives other than by the mouse.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The event guard: whatever a handler raises ends that handler and reaches handleException
 // as one of the program's errors; nothing ever unwinds past the guard.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The label: sizes itself to its text in its own font, also when that font comes from its
 // parent, and shows markup as the characters it is made of.
 

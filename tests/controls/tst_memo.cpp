@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The text area: editable, wraps long lines, never shows a scroll bar, and the tab key moves
 // the focus on instead of typing a tab.
 

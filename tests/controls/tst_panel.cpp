@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The panel: a client area inside the outer edge that clips its children, a one-pixel raised
 // bevel, and one line of caption aligned as asked. Checked on what the panel paints.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The speed button's mouse rules, driven through the window so that Qt's own input handling
 // (grabs, double-click detection) takes part as it does for a user.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The timer: ticks at its interval while enabled, asks its starter for each system timer, and
 // raises "Not enough timers available" when the starter refuses.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A private desktop for the real-window tests.
 
 `Desktop` starts an X server, a D-Bus session with its accessibility bus and a window manager,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader finds in the window: roles, Italian names, readable sign and clock,
 and operator buttons it can press although they never take the keyboard focus."""
 

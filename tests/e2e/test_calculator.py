@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The calculator's main paths in a real window: operators, errors, "Cancella", focus, Tab."""
 
 import harness

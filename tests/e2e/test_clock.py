@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The clock in the status strip, under the locale given on the command line: "Panel2" until
 the first tick, then the time in that locale's format, still ticking while an error box is
 open."""

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The window under a real window manager: every way of closing it ends the program with
 status 0, and maximising keeps the controls in place with the status strip at the bottom."""
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Watches for modal message boxes while a test runs: records what each one showed and closes
@@ -14,8 +17,7 @@
 
 namespace calc::test {
 
-struct SeenBox
-{
+struct SeenBox {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -25,8 +27,7 @@ struct SeenBox
     QPointer<QWidget> parent;
 };
 
-class ModalBoxCloser final : public QObject
-{
+class ModalBoxCloser final : public QObject {
 public:
     explicit ModalBoxCloser(int intervalMs = 10)
     {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The clock in the status strip, worked through the real window and its timer: what Panel2
 // shows before and after ticks, while an error box is open, after a change of the regional
 // settings, over a long run of ticks, and that a tick repaints the clock alone.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The operator and clear commands, worked through the real buttons of the real window: the
 // result and sign they show, the error box of each failure, and that a failure changes
 // nothing the user can see.

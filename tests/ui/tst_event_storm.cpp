@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Thousands of random user actions on the real window while its clock ticks fast: clicks on
 // every button but "Esci", random texts typed or pasted into the fields, error boxes closed
 // from a timer. After every action the window must show what an independent model of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built window against its design: places and sizes after scaling, colours, fonts,
 // captions, visibility, tab order, and how it keeps them when resized. The expected design is
 // written out here on its own, so a slip in the form's table shows up as well as one in the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Input a user would not normally give, through the real window: huge pastes, markup, bytes
 // that are not text. Each must fail or succeed exactly as its text says, be shown as it came
 // in, and leave the window and its error box working.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scaling rule, with the screen's density and the measured text height as inputs, so the
 // figures hold whichever fonts are installed.
 
