@@ -5,12 +5,17 @@
 // was mapped on the X server, then keeps it running until told to stop, so that its memory and
 // its idle behaviour can be read from /proc meanwhile.
 //
-//   bench_map_watch PROGRAM [ARGUMENTS...]
+//   bench_map_watch [--damage] PROGRAM [ARGUMENTS...]
 //
 // Once the window is up it prints one line
 //   mapped_ms=<milliseconds> pid=<pid> window=<id> width=<pixels> height=<pixels>
 // and then waits until its standard input ends (or a line arrives), ends the program with
 // SIGTERM and exits with 0. It exits with 1 when the program dies or maps no window in time.
+//
+// With --damage it also prints, for every rectangle the program draws into its window, when
+// the server reported it on the wall clock (CLOCK_REALTIME, so that a change can be set
+// against the second it shows):
+//   damage_ns=<nanoseconds since the epoch> x=<pixels> y=<pixels> width=<pixels> height=<pixels>
 //
 // The map is seen as the server's MapNotify on the root window, selected before the program
 // starts, so nothing polls and nothing is missed; without a window manager the program's
@@ -18,6 +23,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -89,6 +95,35 @@ pid_t startChild(char **argv, int *execErrorFd)
     return pid;
 }
 
+long long wallClockNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Prints each damage report as it comes, until standard input ends.
+void reportDamage(Display *display, int damageEventBase)
+{
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != damageEventBase + XDamageNotify)
+                continue;
+            const auto &damage = reinterpret_cast<const XDamageNotifyEvent &>(event);
+            std::printf("damage_ns=%lld x=%d y=%d width=%d height=%d\n", wallClockNs(),
+                damage.area.x, damage.area.y, damage.area.width, damage.area.height);
+        }
+        std::fflush(stdout);
+        pollfd fds[2] = { { ConnectionNumber(display), POLLIN, 0 }, { STDIN_FILENO, POLLIN, 0 } };
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents != 0)
+            return;
+    }
+}
+
 void endChild(pid_t child)
 {
     kill(child, SIGTERM);
@@ -100,8 +135,10 @@ void endChild(pid_t child)
 
 int main(int argc, char *argv[])
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [ARGUMENTS...]\n", argv[0]);
+    const bool watchDamage = argc > 1 && std::strcmp(argv[1], "--damage") == 0;
+    char **command = argv + (watchDamage ? 2 : 1);
+    if (*command == nullptr) {
+        std::fprintf(stderr, "usage: %s [--damage] PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -116,7 +153,7 @@ int main(int argc, char *argv[])
 
     const double started = nowMs();
     int execErrorFd = -1;
-    const pid_t child = startChild(argv + 1, &execErrorFd);
+    const pid_t child = startChild(command, &execErrorFd);
     if (child < 0) {
         std::perror("bench_map_watch: fork");
         return 1;
@@ -124,7 +161,7 @@ int main(int argc, char *argv[])
     int execError = 0;
     if (read(execErrorFd, &execError, sizeof execError) == ssize_t(sizeof execError)) {
         std::fprintf(
-            stderr, "bench_map_watch: cannot run %s: %s\n", argv[1], std::strerror(execError));
+            stderr, "bench_map_watch: cannot run %s: %s\n", command[0], std::strerror(execError));
         waitpid(child, nullptr, 0);
         return 1;
     }
@@ -145,11 +182,11 @@ int main(int argc, char *argv[])
         if (mappedAt >= 0)
             break;
         if (waitpid(child, nullptr, WNOHANG) == child) {
-            std::fprintf(stderr, "bench_map_watch: %s ended before showing a window\n", argv[1]);
+            std::fprintf(stderr, "bench_map_watch: %s ended before showing a window\n", command[0]);
             return 1;
         }
         if (nowMs() - started > mapTimeoutMs) {
-            std::fprintf(stderr, "bench_map_watch: %s showed no window in time\n", argv[1]);
+            std::fprintf(stderr, "bench_map_watch: %s showed no window in time\n", command[0]);
             endChild(child);
             return 1;
         }
@@ -165,15 +202,32 @@ int main(int argc, char *argv[])
     unsigned border = 0;
     unsigned depth = 0;
     XGetGeometry(display, window, &rootOfWindow, &x, &y, &width, &height, &border, &depth);
-    // From here on the server has nothing to tell us.
-    XCloseDisplay(display);
+    int damageEventBase = 0;
+    int damageErrorBase = 0;
+    if (watchDamage) {
+        if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase)) {
+            std::fprintf(stderr, "bench_map_watch: the server has no DAMAGE extension\n");
+            endChild(child);
+            return 1;
+        }
+        XSelectInput(display, root, NoEventMask);
+        XDamageCreate(display, window, XDamageReportRawRectangles);
+        XSync(display, False);
+    } else {
+        // From here on the server has nothing to tell us.
+        XCloseDisplay(display);
+    }
 
     std::printf("mapped_ms=%.3f pid=%d window=0x%lx width=%u height=%u\n", mappedAt - started,
         int(child), window, width, height);
     std::fflush(stdout);
 
-    char line[64];
-    while (read(STDIN_FILENO, line, sizeof line) < 0 && errno == EINTR) { }
+    if (watchDamage) {
+        reportDamage(display, damageEventBase);
+    } else {
+        char line[64];
+        while (read(STDIN_FILENO, line, sizeof line) < 0 && errno == EINTR) { }
+    }
     endChild(child);
     return 0;
 }
