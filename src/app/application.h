@@ -38,11 +38,8 @@ public:
     const QString &title() const { return m_title; }
     TForm1 *mainForm() const { return m_form.get(); }
 
-    void HandleException(const Exception &error);
+    void HandleException(const Exception &error) override;
     void ShowException(const Exception &error);
-
-protected:
-    void handleException(const Exception &error) override { HandleException(error); }
 
 private:
     void showStartupFailure(const Exception &error) const;

@@ -18,7 +18,7 @@ namespace {
 // Nothing runs a handler while the picture is taken, so nothing can fail.
 class NoGuard final : public calc::EventGuard {
 protected:
-    void handleException(const calc::Exception &) override { }
+    void HandleException(const calc::Exception &) override { }
 };
 
 } // namespace

@@ -4,11 +4,13 @@
 #pragma once
 
 // Runs event handlers so that no error ever unwinds through the toolkit's own frames: an
-// error that escapes a handler ends that handler and is passed to handleException.
+// error that escapes a handler ends that handler and is passed to HandleException, which the
+// owner of the guard implements: the application shows it, tests record it.
 
 #include "base/exception.h"
 
 #include <exception>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -18,10 +20,13 @@ class EventGuard {
 public:
     virtual ~EventGuard() = default;
 
-    template<typename Handler> void run(Handler &&handler) noexcept
+    // Calls `handler` with `args`, as std::invoke does: a function, or a member function
+    // and the object to call it on.
+    template<typename Handler, typename... Args>
+    void run(Handler &&handler, Args &&...args) noexcept
     {
         try {
-            std::forward<Handler>(handler)();
+            std::invoke(std::forward<Handler>(handler), std::forward<Args>(args)...);
         } catch (const Exception &error) {
             reportSafely(error);
         } catch (const std::bad_alloc &) {
@@ -34,13 +39,13 @@ public:
 
 protected:
     EventGuard() = default;
-    virtual void handleException(const Exception &error) = 0;
+    virtual void HandleException(const Exception &error) = 0;
 
 private:
     void reportSafely(const Exception &error) noexcept
     {
         try {
-            handleException(error);
+            HandleException(error);
         } catch (...) {
             // Nothing is left that could show a second failure; the event loop goes on.
         }

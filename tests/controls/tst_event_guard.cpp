@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The calcolatrice developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The event guard: whatever a handler raises ends that handler and reaches handleException
+// The event guard: whatever a handler raises ends that handler and reaches HandleException
 // as one of the program's errors; nothing ever unwinds past the guard.
 
 #include "base/exception.h"
@@ -21,7 +21,7 @@ public:
     bool failWhileReporting = false;
 
 protected:
-    void handleException(const calc::Exception &error) override
+    void HandleException(const calc::Exception &error) override
     {
         reported << QByteArray(error.kindName().data(), qsizetype(error.kindName().size())) + ": "
                 + QByteArray::fromStdString(error.message());

@@ -38,7 +38,7 @@ public:
     QStringList reported;
 
 protected:
-    void handleException(const calc::Exception &error) override
+    void HandleException(const calc::Exception &error) override
     {
         reported << QString::fromStdString(error.message());
     }
