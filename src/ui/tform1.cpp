@@ -51,15 +51,10 @@ void setCaptionAlignment(Panel &panel, Qt::Alignment alignment)
     panel.setCaptionAlignment(alignment);
 }
 
-// The field's text as the bytes the conversion reads.
-QByteArray fieldText(const Edit &field)
-{
-    return field.text().toUtf8();
-}
-
+// The field's text converted, read as the UTF-8 bytes the user's characters make.
 Integer convertField(const Edit &field)
 {
-    const QByteArray text = fieldText(field);
+    const QByteArray text = field.text().toUtf8();
     return StrToInt(std::string_view(text.constData(), size_t(text.size())));
 }
 
@@ -182,7 +177,7 @@ void TForm1::bindClicks()
 
 std::function<void()> TForm1::guarded(void (TForm1::*handler)())
 {
-    return [this, handler] { m_guard.run([this, handler] { (this->*handler)(); }); };
+    return [this, handler] { m_guard.run(handler, this); };
 }
 
 void TForm1::placeDockedControls()
