@@ -15,6 +15,10 @@ class Edit final : public QLineEdit {
     Q_OBJECT
 
 public:
+    // The palette roles it paints its background and its text with.
+    static constexpr QPalette::ColorRole backgroundPaletteRole = QPalette::Base;
+    static constexpr QPalette::ColorRole textPaletteRole = QPalette::Text;
+
     explicit Edit(QWidget *parent);
 
     // The design uses "caption" for every kind of control; for a field it is its text.

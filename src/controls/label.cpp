@@ -18,8 +18,8 @@ Label::Label(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     // Own roles, so the parent's background role is not inherited in their place.
-    setBackgroundRole(QPalette::Window);
-    setForegroundRole(QPalette::WindowText);
+    setBackgroundRole(backgroundPaletteRole);
+    setForegroundRole(textPaletteRole);
 }
 
 void Label::setCaption(const QString &caption)

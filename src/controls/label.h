@@ -14,6 +14,10 @@ class Label final : public QLabel {
     Q_OBJECT
 
 public:
+    // The palette roles it paints its background and its text with.
+    static constexpr QPalette::ColorRole backgroundPaletteRole = QPalette::Window;
+    static constexpr QPalette::ColorRole textPaletteRole = QPalette::WindowText;
+
     explicit Label(QWidget *parent);
 
     void setCaption(const QString &caption);

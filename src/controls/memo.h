@@ -14,6 +14,10 @@ class Memo final : public QPlainTextEdit {
     Q_OBJECT
 
 public:
+    // The palette roles it paints its background and its text with.
+    static constexpr QPalette::ColorRole backgroundPaletteRole = QPalette::Base;
+    static constexpr QPalette::ColorRole textPaletteRole = QPalette::Text;
+
     explicit Memo(QWidget *parent);
 
     void setCaption(const QString &text) { setPlainText(text); }

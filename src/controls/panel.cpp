@@ -41,8 +41,8 @@ Panel::Panel(QWidget *parent)
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::NoFocus);
     // Own roles, so the parent's background role is not inherited in their place.
-    setBackgroundRole(QPalette::Window);
-    setForegroundRole(QPalette::WindowText);
+    setBackgroundRole(backgroundPaletteRole);
+    setForegroundRole(textPaletteRole);
     m_client->setGeometry(contentsRect());
 }
 

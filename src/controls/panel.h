@@ -16,6 +16,10 @@ class Panel final : public QFrame {
     Q_OBJECT
 
 public:
+    // The palette roles it paints its background and its text with.
+    static constexpr QPalette::ColorRole backgroundPaletteRole = QPalette::Window;
+    static constexpr QPalette::ColorRole textPaletteRole = QPalette::WindowText;
+
     explicit Panel(QWidget *parent);
 
     void setCaption(const QString &caption);

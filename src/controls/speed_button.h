@@ -16,6 +16,10 @@ class SpeedButton final : public QPushButton {
     Q_OBJECT
 
 public:
+    // The palette roles it paints its background and its text with.
+    static constexpr QPalette::ColorRole backgroundPaletteRole = QPalette::Button;
+    static constexpr QPalette::ColorRole textPaletteRole = QPalette::ButtonText;
+
     explicit SpeedButton(QWidget *parent);
 
     void setCaption(const QString &caption) { setText(caption); }

@@ -3,65 +3,211 @@
 
 #include "ui/form_design.h"
 
+#include "controls/edit.h"
+#include "controls/label.h"
+#include "controls/memo.h"
+#include "controls/panel.h"
+#include "controls/speed_button.h"
 #include "ui/tform1.h"
+
+#include <algorithm>
 
 namespace calc {
 
 namespace {
-constexpr FontDesign buttonFont { 19, clPurple };
-constexpr FontDesign fieldFont { 32, clBlue };
-constexpr FontDesign captionFont { 12, clLime };
-constexpr FontDesign signFont { 35, clPurple };
+constexpr FontDesign buttonFont { .height = 19, .colour = clPurple };
+constexpr FontDesign fieldFont { .height = 32, .colour = clBlue };
+constexpr FontDesign captionFont { .height = 12, .colour = clLime };
+constexpr FontDesign signFont { .height = 35, .colour = clPurple };
 } // namespace
 
 const WindowDesign formWindow {
-    u"  CALCOLATRICE",
-    { 193, 106 },
-    { 536, 348 },
-    clBtnFace,
-    u"Comic Sans MS",
-    { 32, clYellow },
-    45,
+    .caption = u"  CALCOLATRICE",
+    .screenPlace = { 193, 106 },
+    .clientSize = { 536, 348 },
+    .background = clBtnFace,
+    .fontFamily = u"Comic Sans MS",
+    .font = { .height = 32, .colour = clYellow },
+    .designTextHeight = 45,
 };
 
-// clang-format off
-const std::array<ControlDesign, 17> formControls{{
-    {&TForm1::Label1, u"Label1", nullptr, {104, 16, 365, 45}, u"Calcolatrice elementare", clPurple, {}},
-    {&TForm1::SpeedButton1, u"SpeedButton1", nullptr, {288, 200, 105, 33}, u"Moltiplic", clBtnFace, buttonFont},
-    {&TForm1::SpeedButton2, u"SpeedButton2", nullptr, {416, 200, 89, 33}, u"Divis", clBtnFace, buttonFont},
-    {&TForm1::SpeedButton3, u"SpeedButton3", nullptr, {288, 152, 105, 33}, u"Addiz", clBtnFace, buttonFont},
-    {&TForm1::SpeedButton4, u"SpeedButton4", nullptr, {416, 152, 89, 33}, u"Sottr", clBtnFace, buttonFont},
-    {&TForm1::SpeedButton5, u"SpeedButton5", nullptr, {432, 272, 97, 33}, u"Esci", clBtnFace, buttonFont},
-    {&TForm1::Label2, u"Label2", nullptr, {48, 136, 75, 16}, u"Primo numero", clPurple, captionFont},
-    {&TForm1::Label3, u"Label3", nullptr, {152, 136, 91, 16}, u"Secondo numero", clPurple, captionFont},
-    {&TForm1::SpeedButton6, u"SpeedButton6", nullptr, {296, 272, 105, 33}, u"Cancella", clBtnFace, buttonFont},
-    {&TForm1::Label4, u"Label4", nullptr, {248, 88, 21, 49}, u"=", Colour::parents(), signFont},
-    {&TForm1::Label5, u"Label5", nullptr, {128, 80, 15, 49}, u"", Colour::parents(), signFont, false, -1, Qt::AlignHCenter, false, u"Operatore"},
-    {&TForm1::Edit1, u"Edit1", nullptr, {48, 80, 73, 53}, u"", clAqua, fieldFont, true, 0, Qt::AlignLeft, false, u"Primo numero"},
-    {&TForm1::edit2, u"edit2", nullptr, {152, 80, 89, 53}, u"", clAqua, fieldFont, true, 1, Qt::AlignLeft, false, u"Secondo numero"},
-    {&TForm1::Edit3, u"Edit3", nullptr, {280, 80, 241, 53}, u"", clAqua, fieldFont, true, 2, Qt::AlignLeft, false, u"Risultato"},
-    {&TForm1::Panel1, u"Panel1", nullptr, {0, 318, 536, 30}, u"12,6", clHighlight, {13, clYellow}, true, 3,
-     Qt::AlignLeft, true, u"Barra di stato"},
-    {&TForm1::Panel2, u"Panel2", &TForm1::Panel1, {416, -8, 129, 41}, u"Panel2", clHighlight, {}, true, 0, Qt::AlignHCenter, false, u"Ora"},
-    {&TForm1::Memo1, u"Memo1", nullptr, {40, 178, 193, 87},
-     u"-  scrivi il Primo numero;\n"
-     u"-  scrivi il Secondo numero;\n"
-     u"-  click sull'operatore.\n"
-     u"\n"
-     u"--------------------------",
-     clPurple, {11, clYellow}, true, 4, Qt::AlignLeft, false, u"Istruzioni"},
-}};
-// clang-format on
+constexpr std::array<ControlDesign, 17> formControls { {
+    {
+        .field = &TForm1::Label1,
+        .name = u"Label1",
+        .place = { 104, 16, 365, 45 },
+        .caption = u"Calcolatrice elementare",
+        .background = clPurple,
+    },
+    {
+        .field = &TForm1::SpeedButton1,
+        .name = u"SpeedButton1",
+        .place = { 288, 200, 105, 33 },
+        .caption = u"Moltiplic",
+        .background = clBtnFace,
+        .font = buttonFont,
+    },
+    {
+        .field = &TForm1::SpeedButton2,
+        .name = u"SpeedButton2",
+        .place = { 416, 200, 89, 33 },
+        .caption = u"Divis",
+        .background = clBtnFace,
+        .font = buttonFont,
+    },
+    {
+        .field = &TForm1::SpeedButton3,
+        .name = u"SpeedButton3",
+        .place = { 288, 152, 105, 33 },
+        .caption = u"Addiz",
+        .background = clBtnFace,
+        .font = buttonFont,
+    },
+    {
+        .field = &TForm1::SpeedButton4,
+        .name = u"SpeedButton4",
+        .place = { 416, 152, 89, 33 },
+        .caption = u"Sottr",
+        .background = clBtnFace,
+        .font = buttonFont,
+    },
+    {
+        .field = &TForm1::SpeedButton5,
+        .name = u"SpeedButton5",
+        .place = { 432, 272, 97, 33 },
+        .caption = u"Esci",
+        .background = clBtnFace,
+        .font = buttonFont,
+    },
+    {
+        .field = &TForm1::Label2,
+        .name = u"Label2",
+        .place = { 48, 136, 75, 16 },
+        .caption = u"Primo numero",
+        .background = clPurple,
+        .font = captionFont,
+    },
+    {
+        .field = &TForm1::Label3,
+        .name = u"Label3",
+        .place = { 152, 136, 91, 16 },
+        .caption = u"Secondo numero",
+        .background = clPurple,
+        .font = captionFont,
+    },
+    {
+        .field = &TForm1::SpeedButton6,
+        .name = u"SpeedButton6",
+        .place = { 296, 272, 105, 33 },
+        .caption = u"Cancella",
+        .background = clBtnFace,
+        .font = buttonFont,
+    },
+    {
+        .field = &TForm1::Label4,
+        .name = u"Label4",
+        .place = { 248, 88, 21, 49 },
+        .caption = u"=",
+        .font = signFont,
+    },
+    {
+        .field = &TForm1::Label5,
+        .name = u"Label5",
+        .place = { 128, 80, 15, 49 },
+        .font = signFont,
+        .visible = false,
+        .accessibleName = u"Operatore",
+    },
+    {
+        .field = &TForm1::Edit1,
+        .name = u"Edit1",
+        .place = { 48, 80, 73, 53 },
+        .background = clAqua,
+        .font = fieldFont,
+        .tabOrder = 0,
+        .accessibleName = u"Primo numero",
+    },
+    {
+        .field = &TForm1::edit2,
+        .name = u"edit2",
+        .place = { 152, 80, 89, 53 },
+        .background = clAqua,
+        .font = fieldFont,
+        .tabOrder = 1,
+        .accessibleName = u"Secondo numero",
+    },
+    {
+        .field = &TForm1::Edit3,
+        .name = u"Edit3",
+        .place = { 280, 80, 241, 53 },
+        .background = clAqua,
+        .font = fieldFont,
+        .tabOrder = 2,
+        .accessibleName = u"Risultato",
+    },
+    {
+        .field = &TForm1::Panel1,
+        .name = u"Panel1",
+        .place = { 0, 318, 536, 30 },
+        .caption = u"12,6",
+        .alignment = Qt::AlignLeft,
+        .background = clHighlight,
+        .font = { .height = 13, .colour = clYellow },
+        .tabOrder = 3,
+        .dockBottom = true,
+        .accessibleName = u"Barra di stato",
+    },
+    {
+        .field = &TForm1::Panel2,
+        .name = u"Panel2",
+        .parent = &TForm1::Panel1,
+        .place = { 416, -8, 129, 41 },
+        .caption = u"Panel2",
+        .background = clHighlight,
+        .tabOrder = 0,
+        .accessibleName = u"Ora",
+    },
+    {
+        .field = &TForm1::Memo1,
+        .name = u"Memo1",
+        .place = { 40, 178, 193, 87 },
+        .caption = u"-  scrivi il Primo numero;\n"
+                   u"-  scrivi il Secondo numero;\n"
+                   u"-  click sull'operatore.\n"
+                   u"\n"
+                   u"--------------------------",
+        .background = clPurple,
+        .font = { .height = 11, .colour = clYellow },
+        .tabOrder = 4,
+        .accessibleName = u"Istruzioni",
+    },
+} };
 
-const TimerDesign formTimer { &TForm1::Timer1, u"Timer1", 1000, true, &TForm1::Timer1Timer };
+// Every column a row sets means something for its kind of control.
+constexpr bool columnsFitKind(const ControlDesign &row)
+{
+    return std::visit([&row]<typename Control>(
+                          Control *TForm1::*) { return !row.alignment || AlignsCaption<Control>; },
+        row.field);
+}
+static_assert(std::ranges::all_of(formControls, columnsFitKind),
+    "a row sets alignment for a kind of control that cannot align its caption");
+
+const TimerDesign formTimer {
+    .field = &TForm1::Timer1,
+    .name = u"Timer1",
+    .intervalMs = 1000,
+    .enabled = true,
+    .onTimer = &TForm1::Timer1Timer,
+};
 
 const std::array<ClickBinding, 6> formClicks { {
-    { &TForm1::SpeedButton1, &TForm1::SpeedButton1Click },
-    { &TForm1::SpeedButton2, &TForm1::SpeedButton2Click },
-    { &TForm1::SpeedButton3, &TForm1::SpeedButton3Click },
-    { &TForm1::SpeedButton4, &TForm1::SpeedButton4Click },
-    { &TForm1::SpeedButton5, &TForm1::SpeedButton5Click },
-    { &TForm1::SpeedButton6, &TForm1::SpeedButton6Click },
+    { .button = &TForm1::SpeedButton1, .handler = &TForm1::SpeedButton1Click },
+    { .button = &TForm1::SpeedButton2, .handler = &TForm1::SpeedButton2Click },
+    { .button = &TForm1::SpeedButton3, .handler = &TForm1::SpeedButton3Click },
+    { .button = &TForm1::SpeedButton4, .handler = &TForm1::SpeedButton4Click },
+    { .button = &TForm1::SpeedButton5, .handler = &TForm1::SpeedButton5Click },
+    { .button = &TForm1::SpeedButton6, .handler = &TForm1::SpeedButton6Click },
 } };
 
 } // namespace calc

@@ -7,6 +7,7 @@
 // type of its field), parent, place, size, caption, colours, font, visibility, tab order and
 // alignment; the window's own settings; the timer; and which handler each click runs.
 // Places and sizes are design pixels at 96 dots per inch; font heights are pixel heights.
+// TForm1 builds itself from these tables in one loop each; no design value lives elsewhere.
 
 #include "controls/colour.h"
 
@@ -34,17 +35,26 @@ struct FontDesign {
 using ControlField = std::variant<Label * TForm1::*, SpeedButton * TForm1::*, Edit * TForm1::*,
     Memo * TForm1::*, Panel * TForm1::*>;
 
+// A kind of control whose caption can be aligned; only its rows may set `alignment`.
+template<typename Control>
+concept AlignsCaption = requires(Control &control)
+{
+    control.setCaptionAlignment(Qt::AlignLeft);
+};
+
 struct ControlDesign {
     ControlField field;
     QStringView name;
     Panel *TForm1::*parent = nullptr; // nullptr: the window
     QRect place;
-    QStringView caption;
+    QStringView caption = {};
+    // The caption's horizontal alignment, for the kinds that AlignsCaption admits; empty: the
+    // kind's own (centred). The table does not build when another kind's row sets it.
+    Qt::Alignment alignment = {};
     Colour background = Colour::parents();
-    FontDesign font;
+    FontDesign font = {};
     bool visible = true;
     int tabOrder = -1; // -1: no tab stop of its own
-    Qt::Alignment alignment = Qt::AlignHCenter;
     bool dockBottom = false;
     QStringView accessibleName = {}; // empty: what the control shows names it
 };

@@ -26,31 +26,6 @@ namespace calc {
 
 namespace {
 
-// Which palette roles each kind of control paints its background and its text with.
-template<typename Control> struct Roles;
-template<> struct Roles<Label> {
-    static constexpr QPalette::ColorRole background = QPalette::Window;
-    static constexpr QPalette::ColorRole text = QPalette::WindowText;
-};
-template<> struct Roles<Panel> : Roles<Label> {
-};
-template<> struct Roles<SpeedButton> {
-    static constexpr QPalette::ColorRole background = QPalette::Button;
-    static constexpr QPalette::ColorRole text = QPalette::ButtonText;
-};
-template<> struct Roles<Edit> {
-    static constexpr QPalette::ColorRole background = QPalette::Base;
-    static constexpr QPalette::ColorRole text = QPalette::Text;
-};
-template<> struct Roles<Memo> : Roles<Edit> {
-};
-
-void setCaptionAlignment(QWidget &, Qt::Alignment) { }
-void setCaptionAlignment(Panel &panel, Qt::Alignment alignment)
-{
-    panel.setCaptionAlignment(alignment);
-}
-
 // The field's text converted, read as the UTF-8 bytes the user's characters make.
 Integer convertField(const Edit &field)
 {
@@ -137,11 +112,14 @@ void TForm1::buildControls()
                     own.setPixelSize(DesignScale::fontHeight(row.font.height, logicalDpiY()));
                     control->setFont(own);
                 }
-                row.font.colour.applyTo(*control, Roles<Control>::text);
-                row.background.applyTo(*control, Roles<Control>::background);
+                row.font.colour.applyTo(*control, Control::textPaletteRole);
+                row.background.applyTo(*control, Control::backgroundPaletteRole);
                 if (row.background.isParents())
                     control->setAutoFillBackground(false);
-                setCaptionAlignment(*control, row.alignment);
+                if constexpr (AlignsCaption<Control>) {
+                    if (row.alignment)
+                        control->setCaptionAlignment(row.alignment);
+                }
                 control->setCaption(row.caption.toString());
                 if (!row.visible)
                     control->hide();
