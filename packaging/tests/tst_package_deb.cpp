@@ -78,7 +78,7 @@ private:
 
 void PackageDebTest::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test through scripts/own-display");
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test through scripts/test-desktop");
     QVERIFY(m_work.isValid());
 
     const QString packDir = m_work.filePath(u"pack"_qs);
