@@ -40,6 +40,7 @@ void showCriticalBox(QWidget *over, const QString &title, const QString &text)
 Application::Application()
     : m_title(applicationTitleFor(QCoreApplication::applicationFilePath()))
 {
+    installAccessibleFactories();
 }
 
 Application::~Application() = default;

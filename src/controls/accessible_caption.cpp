@@ -19,14 +19,6 @@ QString captionOf(const QObject *control)
     return {};
 }
 
-// Before main, so that the factory is in place before the first control is built and its
-// interface queried.
-void installAtLoad()
-{
-    QAccessible::installFactory(&AccessibleCaption::create);
-}
-Q_CONSTRUCTOR_FUNCTION(installAtLoad)
-
 } // namespace
 
 AccessibleCaption::AccessibleCaption(QWidget *widget, QAccessible::Role role)

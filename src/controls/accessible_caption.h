@@ -16,9 +16,8 @@ class AccessibleCaption final : public QAccessibleWidget, public QAccessibleText
 public:
     AccessibleCaption(QWidget *widget, QAccessible::Role role);
 
-    // Stands in for the toolkit's own interfaces of our labels and panels. Installed as a
-    // factory when the program loads, before any window exists, so that no interface of the
-    // toolkit's is made and cached for them first.
+    // Stands in for the toolkit's own interfaces of our labels and panels: a factory for
+    // QAccessible::installFactory, installed before the first of them is built.
     static QAccessibleInterface *create(const QString &className, QObject *object);
 
     // Tells assistive technology that a caption changed from `before`.

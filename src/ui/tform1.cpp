@@ -5,6 +5,7 @@
 
 #include "arith/int_ops.h"
 #include "clock/time_to_str.h"
+#include "controls/accessible_caption.h"
 #include "controls/edit.h"
 #include "controls/event_guard.h"
 #include "controls/label.h"
@@ -41,13 +42,14 @@ QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
     return nullptr;
 }
 
-void installAccessibleForm()
+} // namespace
+
+void installAccessibleFactories()
 {
+    // The toolkit keeps each factory once, however often it is installed.
+    QAccessible::installFactory(&AccessibleCaption::create);
     QAccessible::installFactory(&accessibleForm);
 }
-Q_CONSTRUCTOR_FUNCTION(installAccessibleForm)
-
-} // namespace
 
 TForm1::TForm1(EventGuard &guard, const FormServices &services)
     : m_guard(guard)

@@ -36,6 +36,11 @@ struct FormServices {
     TimeLocale (*readLocale)() = [] { return readTimeLocale(""); };
 };
 
+// Installs what screen readers are shown of the window and of its labels and panels. Called
+// before the first window is built, so that no interface of the toolkit's own is made and
+// kept for them first.
+void installAccessibleFactories();
+
 class TForm1 final : public QWidget {
     Q_OBJECT
 
