@@ -1,34 +1,59 @@
 // SPDX-FileCopyrightText: 2026 The calcolatrice developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/font_config_warm_up.h"
+#include "app/start_up.h"
+
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
+#include <thread>
 
 namespace calc {
 
-FontConfigWarmUp::FontConfigWarmUp()
-{
-    try {
-        // The library loads its configuration once per process, safely from any thread; the
-        // toolkit's own call later finds it loaded.
-        m_thread = std::thread([] { FcInit(); });
-    } catch (const std::system_error &) {
-        // No thread to spare: the toolkit loads the configuration itself, only later.
+namespace {
+
+// Loads the system's font configuration on a thread while it lives; waits for it on leaving.
+class FontConfigWarmUp final {
+public:
+    FontConfigWarmUp()
+    {
+        try {
+            // The library loads its configuration once per process, safely from any thread;
+            // the toolkit's own call later finds it loaded.
+            m_thread = std::thread([] { FcInit(); });
+        } catch (const std::system_error &) {
+            // No thread to spare: the toolkit loads the configuration itself, only later.
+        }
     }
-}
+    ~FontConfigWarmUp()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Q_DISABLE_COPY_MOVE(FontConfigWarmUp)
 
-FontConfigWarmUp::~FontConfigWarmUp()
-{
-    wait();
-}
+private:
+    std::thread m_thread;
+};
 
-void FontConfigWarmUp::wait()
+} // namespace
+
+std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    // First, so that loading the font configuration overlaps connecting to the display.
+    const FontConfigWarmUp fontConfig;
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    auto application = std::make_unique<QApplication>(argc, argv);
+    // Set before any window exists, so the main window and the error boxes all carry it.
+    QImageReader icon(QStringLiteral(":/icons/calcolatrice.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    return application;
 }
 
 } // namespace calc
