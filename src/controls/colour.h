@@ -26,12 +26,6 @@ public:
     static constexpr Colour parents() { return Colour(Kind::Parent, 0, QPalette::NoRole); }
 
     constexpr bool isParents() const { return m_kind == Kind::Parent; }
-    constexpr bool isSystem() const { return m_kind == Kind::System; }
-    constexpr QRgb value() const { return m_rgb; }
-    constexpr QPalette::ColorRole systemRole() const { return m_role; }
-
-    // The colour as painted with the given palette.
-    QColor resolved(const QPalette &palette) const;
 
     // Makes `role` of the widget show this colour. A system colour is kept as a reference to
     // the palette's role where the widget paints that role as its background or foreground,
@@ -40,6 +34,10 @@ public:
 
 private:
     enum class Kind { Fixed, System, Parent };
+
+    // The colour as painted with the given palette.
+    QColor resolved(const QPalette &palette) const;
+
     constexpr Colour(Kind kind, QRgb rgb, QPalette::ColorRole role)
         : m_kind(kind)
         , m_rgb(rgb)

@@ -83,7 +83,6 @@ public:
     Integer SecondNumber = 0;
     QString OperatorSign;
 
-    const FormatSettings &formatSettings() const { return m_formatSettings; }
     const DesignScale &designScale() const { return m_scale; }
 
 signals:
