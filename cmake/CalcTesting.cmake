@@ -18,11 +18,16 @@ function(calc_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${arg_LABEL}" ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 
-# Every tst_*.cpp in the calling folder becomes one in-process GUI test of the window's code.
+# Every tst_*.cpp in the calling folder becomes one in-process GUI test of the window's code,
+# but for those named after EXCEPT, which the folder registers itself.
 function(calc_add_gui_tests)
+    cmake_parse_arguments(arg "" "" "EXCEPT" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     foreach(source IN LISTS sources)
         get_filename_component(name ${source} NAME_WE)
+        if(name IN_LIST arg_EXCEPT)
+            continue()
+        endif()
         calc_add_test(${name} LABEL gui SOURCES ${source} LIBS calc_app)
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     endforeach()

@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "controls/contrast.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace calc {
+
+namespace {
+
+double linear(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(QRgb colour)
+{
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour))
+        + 0.0722 * linear(qBlue(colour));
+}
+
+} // namespace
+
+double contrastRatio(QRgb first, QRgb second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QRgb readableAgainst(QRgb designed, QRgb other)
+{
+    if (contrastRatio(designed, other) >= minimumContrast)
+        return designed;
+
+    const QColor hsl = QColor::fromRgb(designed).toHsl();
+    const auto withLightness = [&](int lightness) {
+        return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).rgb();
+    };
+    // Lightness moves the luminance one way only, so the first step in either direction that
+    // reaches the ratio is the smallest change there is.
+    for (int step = 1; step <= 255; ++step) {
+        QRgb best = 0;
+        double bestRatio = 0;
+        for (const int lightness : { hsl.lightness() - step, hsl.lightness() + step }) {
+            if (lightness < 0 || lightness > 255)
+                continue;
+            const QRgb candidate = withLightness(lightness);
+            const double ratio = contrastRatio(candidate, other);
+            if (ratio >= minimumContrast && ratio > bestRatio) {
+                best = candidate;
+                bestRatio = ratio;
+            }
+        }
+        if (bestRatio > 0)
+            return best;
+    }
+    return designed; // not reached: black or white reaches the ratio on any colour
+}
+
+} // namespace calc
