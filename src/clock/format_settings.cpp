@@ -3,9 +3,14 @@
 
 #include "clock/format_settings.h"
 
+#include "clock/utf8.h"
+
 #include <algorithm>
+#include <locale.h>
 #include <string_view>
 #include <vector>
+#include <wchar.h>
+#include <wctype.h>
 
 namespace calc {
 
@@ -135,6 +140,43 @@ std::string separatorAfter(
     return {};
 }
 
+// The C library's Unicode character classes; loaded once, never freed.
+locale_t unicodeClasses()
+{
+    static const locale_t classes = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return classes;
+}
+
+// Punctuation, a symbol or a space that takes room on the line: what can stand between the
+// hour and the minutes. A letter, a digit or an ideograph there is the name of a unit ("時",
+// "시"), and a combining mark or a line break is no separator either.
+bool isSeparatorCharacter(char32_t c)
+{
+    if (c < 0x80) {
+        const bool alphanumeric
+            = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        return c >= ' ' && c < 0x7F && !alphanumeric;
+    }
+    const locale_t classes = unicodeClasses();
+    if (classes == static_cast<locale_t>(0))
+        return false;
+    const auto wide = static_cast<wint_t>(c);
+    if (!iswpunct_l(wide, classes) && !iswspace_l(wide, classes))
+        return false;
+    // glibc counts combining marks as punctuation; their width tells them apart.
+    const locale_t previous = uselocale(classes);
+    const int width = wcwidth(static_cast<wchar_t>(c));
+    uselocale(previous);
+    return width > 0;
+}
+
+bool isSeparator(std::string_view text)
+{
+    std::size_t end = 0;
+    const std::optional<char32_t> c = decodeUtf8(text, end);
+    return c && end == text.size() && isSeparatorCharacter(*c);
+}
+
 } // namespace
 
 FormatSettings buildFormatSettings(const TimeLocale &locale)
@@ -151,7 +193,7 @@ FormatSettings buildFormatSettings(const TimeLocale &locale)
 
     // 1. Time separator.
     if (hour != items.cend()) {
-        if (std::string separator = separatorAfter(hour, items.cend()); !separator.empty())
+        if (std::string separator = separatorAfter(hour, items.cend()); isSeparator(separator))
             settings.TimeSeparator = std::move(separator);
     }
 

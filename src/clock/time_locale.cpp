@@ -3,6 +3,8 @@
 
 #include "clock/time_locale.h"
 
+#include "clock/utf8.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -27,7 +29,8 @@ bool isAscii(std::string_view text)
 }
 
 // The strings of a locale are in its own character set (EUC-KR, Big5, ...); callers want
-// UTF-8. A string that does not convert counts as absent, so its setting takes the default.
+// UTF-8. A string that is not valid in that set counts as absent, so its setting takes the
+// default.
 class Utf8Converter final {
 public:
     explicit Utf8Converter(const char *fromCodeset)
@@ -46,7 +49,9 @@ public:
 
     std::string operator()(std::string_view text) const
     {
-        if (m_identity || isAscii(text))
+        if (m_identity)
+            return isValidUtf8(text) ? std::string(text) : std::string();
+        if (isAscii(text))
             return std::string(text);
         if (m_cd == noConversion())
             return {};
@@ -92,8 +97,11 @@ struct LocaleDeleter {
 
 TimeLocale readTimeLocale(const char *localeName)
 {
-    const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter> locale(
-        newlocale(LC_TIME_MASK, localeName, static_cast<locale_t>(0)));
+    // When setlocale() could not load what the environment names, the C library runs the
+    // program in C: that, not the environment, is what a clock of this program must show.
+    const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter> locale(localeName
+            ? newlocale(LC_TIME_MASK, localeName, static_cast<locale_t>(0))
+            : duplocale(LC_GLOBAL_LOCALE));
     if (!locale)
         return {};
 

@@ -19,9 +19,11 @@ struct TimeLocale {
     bool operator==(const TimeLocale &) const = default;
 };
 
-// Reads the time values of the named locale, converted to UTF-8. "" names the user's default
-// locale (LC_ALL, LC_TIME, LANG), looked up afresh on every call. A locale that cannot be
-// loaded gives an empty TimeLocale, so that every setting takes its default.
-TimeLocale readTimeLocale(const char *localeName = "");
+// Reads the time values of the named locale, converted to UTF-8; "" names the one the
+// environment asks for (LC_ALL, LC_TIME, LANG). Without a name, those of the locale the
+// program runs under, as setlocale() last set it: C when the environment names a locale that
+// is not installed. A locale that cannot be loaded gives an empty TimeLocale, and a value not
+// valid in the locale's character set an empty field, so that its setting takes the default.
+TimeLocale readTimeLocale(const char *localeName = nullptr);
 
 } // namespace calc

@@ -6,8 +6,15 @@
 // An invisible timer that raises `tick` at a fixed interval while it is enabled. It asks the
 // window system for its timer through a starter, so that a refusal can be met and tested:
 // a refused timer raises "Not enough timers available".
+//
+// Given a wall clock, it ticks on the wall clock's multiples of its interval (a clock of
+// seconds turns with the second) rather than an interval after the previous tick: each tick
+// arms the next one anew from the wall clock, so a step of the clock is followed at once.
+// Ticks that fall due while the thread is busy come as one, never as a catch-up burst.
 
 #include <QObject>
+
+#include <cstdint>
 
 namespace calc {
 
@@ -19,7 +26,12 @@ public:
     using Starter = int (*)(QObject &owner, int intervalMs);
     static int systemStarter(QObject &owner, int intervalMs);
 
-    explicit Timer(QObject *parent, Starter starter = &Timer::systemStarter);
+    // The wall clock: nanoseconds since the epoch, as CLOCK_REALTIME gives them.
+    using WallClock = std::int64_t (*)();
+    static std::int64_t systemWallClock();
+
+    explicit Timer(
+        QObject *parent, Starter starter = &Timer::systemStarter, WallClock wallClock = nullptr);
     ~Timer() override;
 
     void setInterval(int intervalMs);
@@ -27,6 +39,14 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
     bool isActive() const { return m_id != 0; }
+
+    // What an aligned timer asks its starter for at `nowNs`: the milliseconds until just past
+    // the next multiple of the interval.
+    static int delayToNextTick(std::int64_t nowNs, int intervalMs);
+    // Whether a tick at `nowNs` came before its multiple, too close to it to be shown: the
+    // system rounds to milliseconds, and the wall clock may run slightly slower than the
+    // clock the system's timers keep.
+    static bool isEarly(std::int64_t nowNs, int intervalMs);
 
 signals:
     void tick();
@@ -37,8 +57,11 @@ protected:
 private:
     void update();
     void stop();
+    int firstDelay() const;
+    void armNext(std::int64_t nowNs);
 
     Starter m_starter;
+    WallClock m_wallClock;
     int m_interval = 1000;
     bool m_enabled = true;
     int m_id = 0;

@@ -142,7 +142,7 @@ void TForm1::buildControls()
 
 void TForm1::buildTimer()
 {
-    Timer1 = new Timer(this, m_services.startTimer);
+    Timer1 = new Timer(this, m_services.startTimer, m_services.wallClock);
     Timer1->setObjectName(formTimer.name.toString());
     Timer1->setInterval(formTimer.intervalMs);
     Timer1->setEnabled(formTimer.enabled);

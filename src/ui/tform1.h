@@ -32,8 +32,11 @@ class SpeedButton;
 // What the window takes from the system, so that tests can stand in for it.
 struct FormServices {
     Timer::Starter startTimer = &Timer::systemStarter;
+    // What the clock's ticks are aligned with; Time reads the same clock.
+    Timer::WallClock wallClock = &Timer::systemWallClock;
     TimeOfDay (*now)() = &Time;
-    TimeLocale (*readLocale)() = [] { return readTimeLocale(""); };
+    // The regional settings the program runs under.
+    TimeLocale (*readLocale)() = [] { return readTimeLocale(); };
 };
 
 // Installs what screen readers are shown of the window and of its labels and panels. Called

@@ -6,6 +6,7 @@
 #include "clock/time_of_day.h"
 #include "clock/time_to_str.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <ctime>
@@ -63,7 +64,7 @@ bool isInstalled(const char *localeName)
     return true;
 }
 
-const char *const environmentNames[] = { "LC_ALL", "LC_TIME", "LANG", "TZ" };
+const char *const environmentNames[] = { "LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "TZ" };
 
 } // namespace
 
@@ -83,11 +84,12 @@ private slots:
     void readsRawValuesOfC();
     void buildsSettingsOfInstalledLocales_data();
     void buildsSettingsOfInstalledLocales();
+    void everyInstalledLocaleReadsInOrder();
     void unknownLocaleGivesDefaults();
 
-    void defaultLocaleFollowsEnvironment_data();
-    void defaultLocaleFollowsEnvironment();
-    void defaultLocaleIsReadAfresh();
+    void programLocaleIsTheOneSetlocaleSet_data();
+    void programLocaleIsTheOneSetlocaleSet();
+    void programLocaleIsReadAfresh();
 
     void timeOfDayInLocalZone_data();
     void timeOfDayInLocalZone();
@@ -114,6 +116,7 @@ void TestClock::cleanup()
         else
             qunsetenv(it.key().constData());
     }
+    setlocale(LC_ALL, "");
 }
 
 void TestClock::buildsPatternFromLocaleValues_data()
@@ -180,11 +183,10 @@ void TestClock::buildsPatternFromLocaleValues_data()
     QTest::newRow("%T in 12-hour format")
         << TimeLocale { "%r", "%T %p", "", "" } << settings(":", "am", "pm", "hh:mm:ss AMPM");
 
-    // The separator: literal text between hour and minute, else ":".
+    // The separator: the literal text between hour and minute when it is one punctuation,
+    // symbol or space character, else ":".
     QTest::newRow("sep .") << TimeLocale { "%H.%M.%S", "", "", "" }
                            << settings(".", "am", "pm", "hh:mm:ss");
-    QTest::newRow("sep several bytes")
-        << TimeLocale { "%H時%M分%S秒", "", "", "" } << settings("時", "am", "pm", "hh:mm:ss");
     QTest::newRow("sep with prefix text")
         << TimeLocale { "kl. %H.%M %z", "", "", "" } << settings(".", "am", "pm", "hh:mm:ss");
     QTest::newRow("sep %%") << TimeLocale { "%H%%%M", "", "", "" }
@@ -195,6 +197,36 @@ void TestClock::buildsPatternFromLocaleValues_data()
         << TimeLocale { "%H %Z %M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
     QTest::newRow("sep no minute")
         << TimeLocale { "%H.%S", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    for (const char *separator :
+        { "-", " ", "/", "\u00B7", "\u2236", "\uFF1A", "\u00A0", "\u20AC" }) {
+        QTest::addRow("sep kept U+%04X", QString::fromUtf8(separator).front().unicode())
+            << TimeLocale { std::string("%H") + separator + "%M", "", "", "" }
+            << settings(separator, "am", "pm", "hh:mm:ss");
+    }
+    QTest::newRow("sep ideograph")
+        << TimeLocale { "%H時%M分%S秒", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep word and space")
+        << TimeLocale { "%H시 %M분 %S초", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep Tibetan word")
+        << TimeLocale { "%Hཀསར་མ%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep letter") << TimeLocale { "%Hh%M", "", "", "" }
+                                << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep digit") << TimeLocale { "%H0%M", "", "", "" }
+                               << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep Arabic-Indic digit")
+        << TimeLocale { "%H\u0660%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep two characters")
+        << TimeLocale { "%H::%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep combining mark")
+        << TimeLocale { "%H\u0301%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep line separator")
+        << TimeLocale { "%H\u2028%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep tab") << TimeLocale { "%H\t%M", "", "", "" }
+                             << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep invalid byte")
+        << TimeLocale { "%H\xff%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
+    QTest::newRow("sep overlong colon")
+        << TimeLocale { "%H\xc0\xba%M", "", "", "" } << settings(":", "am", "pm", "hh:mm:ss");
 
     // Modifiers and malformed formats.
     QTest::newRow("%O digits") << TimeLocale { "%OH.%OM.%OS", "", "", "" }
@@ -290,16 +322,30 @@ void TestClock::buildsSettingsOfInstalledLocales_data()
                            << u"03:04:05 PM"_qs;
     QTest::newRow("it_IT") << "it_IT.UTF-8"_qba << settings(":", "am", "pm", "hh:mm:ss")
                            << u"15:04:05"_qs;
+    // The text between hour and minute is the word for "hour": no separator.
+    QTest::newRow("ja_JP") << "ja_JP.UTF-8"_qba << settings(":", "午前", "午後", "hh:mm:ss")
+                           << u"15:04:05"_qs;
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
+                           << u"15:04:05"_qs;
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
+                           << u"15:04:05"_qs;
+    QTest::newRow("cmn_TW") << "cmn_TW.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
+                            << u"15:04:05"_qs;
+    QTest::newRow("yue_HK") << "yue_HK.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
+                            << u"15:04:05"_qs;
     // %p before the hour.
-    QTest::newRow("zh_HK") << "zh_HK.UTF-8"_qba << settings("時", "上午", "下午", "AMPM hh:mm:ss")
-                           << u"下午 03時04時05"_qs;
+    QTest::newRow("zh_HK") << "zh_HK.UTF-8"_qba << settings(":", "上午", "下午", "AMPM hh:mm:ss")
+                           << u"下午 03:04:05"_qs;
     // 24 hours; the designators appear only in the 12-hour format, which %r would use.
-    QTest::newRow("ko_KR") << "ko_KR.UTF-8"_qba << settings("시 ", "오전", "오후", "hh:mm:ss")
-                           << u"15시 04시 05"_qs;
+    QTest::newRow("ko_KR") << "ko_KR.UTF-8"_qba << settings(":", "오전", "오후", "hh:mm:ss")
+                           << u"15:04:05"_qs;
     // Same values from a locale whose strings are not UTF-8.
-    QTest::newRow("ko_KR EUC-KR") << "ko_KR.EUC-KR"_qba
-                                  << settings("시 ", "오전", "오후", "hh:mm:ss")
-                                  << u"15시 04시 05"_qs;
+    QTest::newRow("ko_KR EUC-KR") << "ko_KR.EUC-KR"_qba << settings(":", "오전", "오후", "hh:mm:ss")
+                                  << u"15:04:05"_qs;
+    QTest::newRow("bo_CN") << "bo_CN.UTF-8"_qba << settings(":", "ངས་ཆ", "ཕྱི་ཆ", "hh:mm:ss")
+                           << u"15:04:05"_qs;
+    QTest::newRow("dz_BT") << "dz_BT.UTF-8"_qba << settings(":", "ངས་ཆ", "ཕྱི་ཆ", "hh:mm:ss")
+                           << u"15:04:05"_qs;
     QTest::newRow("bg_BG %k") << "bg_BG.UTF-8"_qba << settings(":", "am", "pm", "h:mm:ss")
                               << u"15:04:05"_qs;
     QTest::newRow("so_SO %l") << "so_SO.UTF-8"_qba
@@ -325,39 +371,83 @@ void TestClock::buildsSettingsOfInstalledLocales()
     QCOMPARE(QString::fromStdString(calc::TimeToStr({ 15, 4, 5, 0 }, built)), afternoon);
 }
 
+void TestClock::everyInstalledLocaleReadsInOrder()
+{
+    QProcess lister;
+    lister.start(u"locale"_qs, { u"-a"_qs });
+    QVERIFY(lister.waitForFinished(30'000));
+    const QList<QByteArray> names = lister.readAllStandardOutput().split('\n');
+    // locales-all brings about five hundred.
+    QVERIFY2(names.size() > 400, "locales-all not installed");
+
+    QStringList faults;
+    for (const QByteArray &name : names) {
+        if (name.isEmpty())
+            continue;
+        const FormatSettings built = calc::buildFormatSettings(calc::readTimeLocale(name));
+        const QString shown = QString::fromStdString(calc::TimeToStr({ 13, 5, 9, 0 }, built));
+        // What is left once the designators are gone: digits and the separator, never a
+        // unit's name between them.
+        QString rest = shown;
+        rest.remove(QString::fromStdString(built.TimeAMString));
+        rest.remove(QString::fromStdString(built.TimePMString));
+        QString digits;
+        bool wordy = false;
+        for (const QChar c : rest) {
+            if (c >= u'0' && c <= u'9')
+                digits += c;
+            else
+                wordy = wordy || c.isLetterOrNumber() || c.isMark();
+        }
+        const bool inOrder = digits == u"130509" || digits == u"10509" || digits == u"010509";
+        if (wordy || !inOrder)
+            faults << QString::fromLatin1(name) + u": "_qs + shown;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
+}
+
 void TestClock::unknownLocaleGivesDefaults()
 {
     QVERIFY(!isInstalled("xx_XX.UTF-8"));
     QCOMPARE(calc::readTimeLocale("xx_XX.UTF-8"), TimeLocale {});
 }
 
-void TestClock::defaultLocaleFollowsEnvironment_data()
+void TestClock::programLocaleIsTheOneSetlocaleSet_data()
 {
     QTest::addColumn<QByteArray>("lcAll"); // empty: unset
     QTest::addColumn<QByteArray>("lcTime");
+    QTest::addColumn<QByteArray>("lcMessages");
     QTest::addColumn<QByteArray>("lang");
-    QTest::addColumn<QByteArray>("expected"); // the locale read, by name; empty: none
+    QTest::addColumn<QByteArray>("expected"); // the locale the program runs under
+    QTest::addColumn<QString>("afternoon"); // 15:04:05 on its clock
 
+    const QByteArray unset;
     QTest::newRow("LC_ALL first") << "it_IT.UTF-8"_qba
-                                  << "en_US.UTF-8"_qba
-                                  << "zh_HK.UTF-8"_qba
-                                  << "it_IT.UTF-8"_qba;
-    QTest::newRow("then LC_TIME") << QByteArray() << "en_US.UTF-8"_qba
-                                  << "zh_HK.UTF-8"_qba
-                                  << "en_US.UTF-8"_qba;
-    QTest::newRow("then LANG") << QByteArray() << QByteArray() << "zh_HK.UTF-8"_qba
-                               << "zh_HK.UTF-8"_qba;
-    QTest::newRow("none is C") << QByteArray() << QByteArray() << QByteArray() << "C"_qba;
-    QTest::newRow("unknown gives none")
-        << "xx_XX.UTF-8"_qba << QByteArray() << QByteArray() << QByteArray();
+                                  << "en_US.UTF-8"_qba << unset << "zh_HK.UTF-8"_qba
+                                  << "it_IT.UTF-8"_qba << u"15:04:05"_qs;
+    QTest::newRow("then LC_TIME") << unset << "en_US.UTF-8"_qba << unset << "zh_HK.UTF-8"_qba
+                                  << "en_US.UTF-8"_qba << u"03:04:05 PM"_qs;
+    QTest::newRow("then LANG") << unset << unset << unset << "zh_HK.UTF-8"_qba
+                               << "zh_HK.UTF-8"_qba << u"下午 03:04:05"_qs;
+    QTest::newRow("none is C") << unset << unset << unset << unset << "C"_qba << u"15:04:05"_qs;
+    // The C library then stays in C, as `date +%X` shows: 24 hours, not the 12-hour default.
+    QTest::newRow("LC_ALL not installed")
+        << "xx_YY.UTF-8"_qba << unset << unset << unset << "C"_qba << u"15:04:05"_qs;
+    QTest::newRow("LANG not installed") << unset << unset << unset << "xx_YY.UTF-8"_qba
+                                        << "C"_qba << u"15:04:05"_qs;
+    QTest::newRow("another category not installed") << unset << unset << "xx_YY.UTF-8"_qba
+                                                    << "en_US.UTF-8"_qba
+                                                    << "C"_qba << u"15:04:05"_qs;
 }
 
-void TestClock::defaultLocaleFollowsEnvironment()
+void TestClock::programLocaleIsTheOneSetlocaleSet()
 {
     QFETCH(QByteArray, lcAll);
     QFETCH(QByteArray, lcTime);
+    QFETCH(QByteArray, lcMessages);
     QFETCH(QByteArray, lang);
     QFETCH(QByteArray, expected);
+    QFETCH(QString, afternoon);
 
     const auto set = [](const char *name, const QByteArray &value) {
         if (value.isEmpty())
@@ -367,20 +457,26 @@ void TestClock::defaultLocaleFollowsEnvironment()
     };
     set("LC_ALL", lcAll);
     set("LC_TIME", lcTime);
+    set("LC_MESSAGES", lcMessages);
     set("LANG", lang);
+    // What every program does first (Qt does it when the application object is made).
+    setlocale(LC_ALL, "C");
+    setlocale(LC_ALL, "");
 
-    const TimeLocale wanted
-        = expected.isEmpty() ? TimeLocale {} : calc::readTimeLocale(expected.constData());
-    QCOMPARE(calc::readTimeLocale(), wanted);
+    const TimeLocale read = calc::readTimeLocale();
+    QCOMPARE(read, calc::readTimeLocale(expected.constData()));
+    QCOMPARE(
+        QString::fromStdString(calc::TimeToStr({ 15, 4, 5, 0 }, calc::buildFormatSettings(read))),
+        afternoon);
 }
 
-void TestClock::defaultLocaleIsReadAfresh()
+void TestClock::programLocaleIsReadAfresh()
 {
-    qputenv("LC_ALL", "it_IT.UTF-8");
+    setlocale(LC_TIME, "it_IT.UTF-8");
     QCOMPARE(
         QString::fromStdString(calc::buildFormatSettings(calc::readTimeLocale()).LongTimeFormat),
         u"hh:mm:ss"_qs);
-    qputenv("LC_ALL", "en_US.UTF-8");
+    setlocale(LC_TIME, "en_US.UTF-8");
     QCOMPARE(
         QString::fromStdString(calc::buildFormatSettings(calc::readTimeLocale()).LongTimeFormat),
         u"hh:mm:ss AMPM"_qs);

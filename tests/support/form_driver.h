@@ -16,16 +16,23 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QTimerEvent>
 
 #include <limits>
 #include <memory>
 
 namespace calc::test {
 
-// What the window reads as the time of day and as the user's regional settings.
+// What the window reads as the time of day and as the user's regional settings. The wall
+// clock the ticks are aligned with stays half-way through a second unless a test moves it.
 struct FakeSystem {
     static inline TimeOfDay now {};
     static inline TimeLocale locale {};
+    static constexpr std::int64_t halfWayNs = 1'700'000'000'500'000'000;
+    static inline std::int64_t wallClockNs = halfWayNs;
+    // With manual ticks: the delays the timer asked for, and its latest system timer.
+    static inline QList<int> delays;
+    static inline int timerId = 0;
 };
 
 enum class Ticks {
@@ -38,10 +45,14 @@ inline FormServices fakeServices(Ticks ticks)
     FormServices services;
     services.now = [] { return FakeSystem::now; };
     services.readLocale = [] { return FakeSystem::locale; };
-    if (ticks == Ticks::Manual)
-        services.startTimer
-            = [](QObject &owner, int) { return owner.startTimer(std::numeric_limits<int>::max()); };
-    else
+    services.wallClock = [] { return FakeSystem::wallClockNs; };
+    if (ticks == Ticks::Manual) {
+        services.startTimer = [](QObject &owner, int delayMs) {
+            FakeSystem::delays << delayMs;
+            FakeSystem::timerId = owner.startTimer(std::numeric_limits<int>::max());
+            return FakeSystem::timerId;
+        };
+    } else
         services.startTimer = [](QObject &owner, int) { return owner.startTimer(2); };
     return services;
 }
@@ -104,6 +115,13 @@ public:
         auto data = std::make_unique<QMimeData>();
         data->setText(text);
         paste(field, std::move(data));
+    }
+
+    // With manual ticks, the timer's system timer falls due as the event loop would deliver it.
+    void fallDue()
+    {
+        QTimerEvent due(FakeSystem::timerId);
+        QCoreApplication::sendEvent(form->Timer1, &due);
     }
 
     // A left click in the middle of the button; returns once its handler and any error box

@@ -78,6 +78,7 @@ private slots:
 
     void panelShowsItsCaptionUntilTheFirstTick();
     void tickWhileErrorBoxIsOpenUpdatesPanel();
+    void ticksStayOnTheSecondWhileABoxIsOpen();
     void localeChangeTakesEffectAtNextTick_data();
     void localeChangeTakesEffectAtNextTick();
     void tickRepaintsOnlyTheClock();
@@ -100,6 +101,8 @@ void TestClockPanel::init()
 {
     FakeSystem::now = { 13, 5, 9, 0 };
     FakeSystem::locale = kTwentyFourHour;
+    FakeSystem::wallClockNs = FakeSystem::halfWayNs;
+    FakeSystem::delays.clear();
 }
 
 void TestClockPanel::cleanup()
@@ -148,6 +151,39 @@ void TestClockPanel::tickWhileErrorBoxIsOpenUpdatesPanel()
     // And it goes on once the box has gone.
     FakeSystem::now = { 13, 5, 11, 0 };
     QTRY_COMPARE(form->Panel2->caption(), QStringLiteral("13:05:11"));
+}
+
+void TestClockPanel::ticksStayOnTheSecondWhileABoxIsOpen()
+{
+    constexpr std::int64_t second = 1'000'000'000;
+    constexpr std::int64_t millisecond = 1'000'000;
+    const std::int64_t start = FakeSystem::halfWayNs - 500 * millisecond;
+    FakeSystem::wallClockNs = start;
+    m_driver = std::make_unique<FormDriver>(Ticks::Manual);
+    QVERIFY(m_driver->isReady());
+    TForm1 *form = m_driver->form;
+    const auto dueAt = [&](int seconds, int lateMs, TimeOfDay shown) {
+        FakeSystem::wallClockNs = start + seconds * second + lateMs * millisecond;
+        FakeSystem::now = shown;
+        m_driver->fallDue();
+    };
+
+    QStringList shownUnderBox;
+    m_driver->boxes().onEachBox([&](QMessageBox &) {
+        // The box stays open across two seconds; the second one is delivered late.
+        dueAt(1, 1, { 13, 5, 10, 1 });
+        shownUnderBox << form->Panel2->caption();
+        dueAt(2, 400, { 13, 5, 11, 400 });
+        shownUnderBox << form->Panel2->caption();
+    });
+    m_driver->click(form->SpeedButton1);
+    QCOMPARE(m_driver->boxes().seen().size(), 1);
+    QCOMPARE(shownUnderBox, (QStringList { u"13:05:10"_qs, u"13:05:11"_qs }));
+
+    dueAt(3, 1, { 13, 5, 12, 1 });
+    QCOMPARE(form->Panel2->caption(), u"13:05:12"_qs);
+    // Each asked for just past the next second, the late one too.
+    QCOMPARE(FakeSystem::delays, (QList<int> { 1001, 1000, 601, 1000 }));
 }
 
 void TestClockPanel::localeChangeTakesEffectAtNextTick_data()
