@@ -153,7 +153,11 @@ void PackageDebTest::packageHoldsTheProgramAndItsDesktopFiles()
     const QStringList expected {
         u"usr/bin/calcolatrice"_qs,
         u"usr/share/applications/calcolatrice.desktop"_qs,
+        u"usr/share/doc/calcolatrice/changelog.gz"_qs,
+        u"usr/share/doc/calcolatrice/copyright"_qs,
         u"usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
+        u"usr/share/man/it/man1/calcolatrice.1.gz"_qs,
+        u"usr/share/man/man1/calcolatrice.1.gz"_qs,
         u"usr/share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
     };
     QCOMPARE(files, expected);

@@ -25,6 +25,18 @@ const QString packagingDir = QStringLiteral(CALC_PACKAGING_DIR);
 const QString desktopFile = packagingDir + QStringLiteral("/calcolatrice.desktop");
 const QString iconFile = packagingDir + QStringLiteral("/calcolatrice.png");
 const QString metainfoFile = packagingDir + QStringLiteral("/" CALC_APPSTREAM_ID ".metainfo.xml");
+const QStringList manualPages { packagingDir + QStringLiteral("/man/calcolatrice.1"),
+    packagingDir + QStringLiteral("/man/calcolatrice.it.1") };
+
+// man as a reader's terminal would run it, but writing plain text to a pipe.
+QProcessEnvironment manEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    environment.remove(QStringLiteral("MAN_KEEP_FORMATTING"));
+    return environment;
+}
 
 // The keys of the [Desktop Entry] group, untranslated ones only.
 QMap<QString, QString> readDesktopEntry(const QString &path)
@@ -88,6 +100,11 @@ private slots:
     void desktopEntryIsInUtilityAndCalculator();
     void metainfoValidates();
 
+    void manualPageRendersWithoutWarnings_data();
+    void manualPageRendersWithoutWarnings();
+    void manualPageTellsWhatTheProgramReadsAndAccepts_data();
+    void manualPageTellsWhatTheProgramReadsAndAccepts();
+
     void iconIsThirtyTwoSquareInSixteenColours();
     void iconIsTheOneItsScriptDraws();
 
@@ -150,6 +167,50 @@ void PackageFilesTest::metainfoValidates()
     QVERIFY2(run.succeeded(), run.report());
 }
 
+void PackageFilesTest::manualPageRendersWithoutWarnings_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("English") << manualPages[0];
+    QTest::newRow("Italian") << manualPages[1];
+}
+
+void PackageFilesTest::manualPageRendersWithoutWarnings()
+{
+    QFETCH(QString, page);
+    // groff with every warning on, as the page's writer checks it...
+    const auto groff = runTool(u"groff"_qs, { u"-ww"_qs, u"-z"_qs, u"-man"_qs, page });
+    QVERIFY2(groff.succeeded() && groff.out.isEmpty() && groff.err.isEmpty(), groff.report());
+    // ...and man, as a reader gets it, with its own warnings on.
+    const auto man
+        = runTool(u"man"_qs, { u"--warnings"_qs, u"-l"_qs, page }, 60'000, manEnvironment());
+    QVERIFY2(man.succeeded() && !man.out.isEmpty() && man.err.isEmpty(), man.report());
+}
+
+void PackageFilesTest::manualPageTellsWhatTheProgramReadsAndAccepts_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    // Names that are the same in both languages: the keys, the environment, the numbers.
+    const QStringList texts { u"Alt+A"_qs, u"Alt+S"_qs, u"Alt+M"_qs, u"Alt+D"_qs, u"Alt+C"_qs,
+        u"Alt+E"_qs, u"Ctrl+Q"_qs, u"Tab"_qs, u"LC_ALL"_qs, u"LC_TIME"_qs, u"LANG"_qs, u"TZ"_qs,
+        u"-2147483648"_qs, u"2147483647"_qs, u"$1A"_qs, u"0x"_qs, u"Addiz"_qs, u"Esci"_qs };
+    for (const QString &page : manualPages) {
+        for (const QString &text : texts) {
+            QTest::addRow("%s: %s", qPrintable(QFileInfo(page).fileName()), qPrintable(text))
+                << page << text;
+        }
+    }
+}
+
+void PackageFilesTest::manualPageTellsWhatTheProgramReadsAndAccepts()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    const auto man = runTool(u"man"_qs, { u"-l"_qs, page }, 60'000, manEnvironment());
+    QVERIFY2(man.succeeded(), man.report());
+    QVERIFY2(QString::fromUtf8(man.out).contains(text), man.out);
+}
+
 void PackageFilesTest::iconIsThirtyTwoSquareInSixteenColours()
 {
     const QImage icon(iconFile);
@@ -187,7 +248,11 @@ void PackageFilesTest::installLaysOutExactlyTheseFiles()
     const QStringList expected {
         u"bin/calcolatrice"_qs,
         u"share/applications/calcolatrice.desktop"_qs,
+        u"share/doc/calcolatrice/changelog.gz"_qs,
+        u"share/doc/calcolatrice/copyright"_qs,
         u"share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
+        u"share/man/it/man1/calcolatrice.1.gz"_qs,
+        u"share/man/man1/calcolatrice.1.gz"_qs,
         u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
     };
     QCOMPARE(filesUnder(m_prefix.path()), expected);
