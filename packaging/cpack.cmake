@@ -24,5 +24,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # show there: the X11 platform plugin, and the font that stands in for the design font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue")
+# On a Wayland session, Qt's Wayland plugin lets the program run as a native client; without
+# it, Qt falls back to X11 through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+# Reproducible: the same modes whatever the builder's umask, and every time stamp in the
+# package the time of the commit it is built from (set when the package is packed, below).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_CALC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-time.cmake)
 
 include(CPack)
