@@ -13,4 +13,14 @@ SpeedButton::SpeedButton(QWidget *parent)
     setDefault(false);
 }
 
+void SpeedButton::setCommandKeys(const QString &command, const QList<QKeySequence> &keys)
+{
+    m_keys = keys;
+    QStringList names;
+    for (const QKeySequence &key : keys)
+        names << key.toString(QKeySequence::NativeText);
+    setToolTip(
+        names.isEmpty() ? command : command + QStringLiteral(" (%1)").arg(names.join(u", ")));
+}
+
 } // namespace calc

@@ -6,8 +6,12 @@
 // A push button that never takes the keyboard focus, so clicking it leaves the focus in the
 // field the user was typing in. Qt's button already works with the left mouse button only,
 // looks pressed while held over it, released when dragged off, fires on release over it
-// only, and counts a double click as two clicks.
+// only, and counts a double click as two clicks. Its command's keys are shown where people
+// look for them, in its tooltip and to assistive technology, but never as an underlined
+// letter in its caption: the window binds them itself.
 
+#include <QKeySequence>
+#include <QList>
 #include <QPushButton>
 
 namespace calc {
@@ -25,7 +29,13 @@ public:
     void setCaption(const QString &caption) { setText(caption); }
     QString caption() const { return text(); }
 
+    // Names the command in the tooltip, followed by its keys: "Addizione (Alt+A)".
+    void setCommandKeys(const QString &command, const QList<QKeySequence> &keys);
+    const QList<QKeySequence> &commandKeys() const { return m_keys; }
+
 private:
+    QList<QKeySequence> m_keys;
+
     Q_DISABLE_COPY_MOVE(SpeedButton)
 };
 

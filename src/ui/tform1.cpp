@@ -6,6 +6,7 @@
 #include "arith/int_ops.h"
 #include "clock/time_to_str.h"
 #include "controls/accessible_caption.h"
+#include "controls/accessible_speed_button.h"
 #include "controls/edit.h"
 #include "controls/event_guard.h"
 #include "controls/label.h"
@@ -48,6 +49,7 @@ void installAccessibleFactories()
 {
     // The toolkit keeps each factory once, however often it is installed.
     QAccessible::installFactory(&AccessibleCaption::create);
+    QAccessible::installFactory(&AccessibleSpeedButton::create);
     QAccessible::installFactory(&accessibleForm);
 }
 

@@ -4,8 +4,10 @@
 // The speed button's mouse rules, driven through the window so that Qt's own input handling
 // (grabs, double-click detection) takes part as it does for a user.
 
+#include "controls/accessible_speed_button.h"
 #include "controls/speed_button.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -35,6 +37,7 @@ class TestSpeedButton final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -44,6 +47,9 @@ private slots:
     void otherButtonsDoNothing();
     void doubleClickCountsAsTwoClicks();
     void clickLeavesFocusInField();
+    void showsItsKeysWithoutUnderliningThem_data();
+    void showsItsKeysWithoutUnderliningThem();
+    void screenReaderPressesIt();
 
 private:
     QPoint overButton() const;
@@ -53,6 +59,11 @@ private:
     SpeedButton *m_button = nullptr;
     QLineEdit *m_field = nullptr;
 };
+
+void TestSpeedButton::initTestCase()
+{
+    QAccessible::installFactory(&calc::AccessibleSpeedButton::create);
+}
 
 void TestSpeedButton::init()
 {
@@ -169,6 +180,58 @@ void TestSpeedButton::clickLeavesFocusInField()
 
     // Nor can the keyboard reach it: the field is the only stop.
     QTest::keyClick(m_field, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_field);
+}
+
+void TestSpeedButton::showsItsKeysWithoutUnderliningThem_data()
+{
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QStringList>("keyBindings");
+
+    QTest::newRow("one key") << QList<QKeySequence> { QKeySequence(Qt::ALT | Qt::Key_A) }
+                             << QStringLiteral("Addizione (Alt+A)")
+                             << QStringList { QStringLiteral("Alt+A") };
+    QTest::newRow("two keys") << QList<QKeySequence> { QKeySequence(Qt::ALT | Qt::Key_E),
+        QKeySequence(Qt::CTRL | Qt::Key_Q) }
+                              << QStringLiteral("Addizione (Alt+E, Ctrl+Q)")
+                              << QStringList { QStringLiteral("Alt+E"), QStringLiteral("Ctrl+Q") };
+    QTest::newRow("no key") << QList<QKeySequence> {} << QStringLiteral("Addizione")
+                            << QStringList {};
+}
+
+void TestSpeedButton::showsItsKeysWithoutUnderliningThem()
+{
+    QFETCH(QList<QKeySequence>, keys);
+    QFETCH(QString, toolTip);
+    QFETCH(QStringList, keyBindings);
+
+    m_button->setAccessibleDescription(QStringLiteral("Somma il primo e il secondo numero"));
+    m_button->setCommandKeys(QStringLiteral("Addizione"), keys);
+    QCOMPARE(m_button->toolTip(), toolTip);
+    QCOMPARE(m_button->text(), QStringLiteral("Addiz"));
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::PushButton);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Addiz"));
+    QCOMPARE(accessible->text(QAccessible::Description),
+        QStringLiteral("Somma il primo e il secondo numero"));
+    QVERIFY(!accessible->state().focusable);
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), keyBindings);
+}
+
+void TestSpeedButton::screenReaderPressesIt()
+{
+    m_field->setFocus();
+    QSignalSpy clicked(m_button, &SpeedButton::clicked);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_button);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicked.count(), 1);
+    QVERIFY(!m_button->isDown());
     QCOMPARE(QApplication::focusWidget(), m_field);
 }
 
