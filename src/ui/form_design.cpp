@@ -202,12 +202,49 @@ const TimerDesign formTimer {
 };
 
 const std::array<ClickBinding, 6> formClicks { {
-    { .button = &TForm1::SpeedButton1, .handler = &TForm1::SpeedButton1Click },
-    { .button = &TForm1::SpeedButton2, .handler = &TForm1::SpeedButton2Click },
-    { .button = &TForm1::SpeedButton3, .handler = &TForm1::SpeedButton3Click },
-    { .button = &TForm1::SpeedButton4, .handler = &TForm1::SpeedButton4Click },
-    { .button = &TForm1::SpeedButton5, .handler = &TForm1::SpeedButton5Click },
-    { .button = &TForm1::SpeedButton6, .handler = &TForm1::SpeedButton6Click },
+    {
+        .button = &TForm1::SpeedButton1,
+        .handler = &TForm1::SpeedButton1Click,
+        .keys = { Qt::ALT | Qt::Key_M },
+        .command = u"Moltiplicazione",
+        .description = u"Moltiplica il primo numero per il secondo",
+    },
+    {
+        .button = &TForm1::SpeedButton2,
+        .handler = &TForm1::SpeedButton2Click,
+        .keys = { Qt::ALT | Qt::Key_D },
+        .command = u"Divisione",
+        .description = u"Divide il primo numero per il secondo, senza resto",
+    },
+    {
+        .button = &TForm1::SpeedButton3,
+        .handler = &TForm1::SpeedButton3Click,
+        .keys = { Qt::ALT | Qt::Key_A },
+        .command = u"Addizione",
+        .description = u"Somma il primo e il secondo numero",
+    },
+    {
+        .button = &TForm1::SpeedButton4,
+        .handler = &TForm1::SpeedButton4Click,
+        .keys = { Qt::ALT | Qt::Key_S },
+        .command = u"Sottrazione",
+        .description = u"Sottrae il secondo numero dal primo",
+    },
+    {
+        .button = &TForm1::SpeedButton5,
+        .handler = &TForm1::SpeedButton5Click,
+        // Alt+E as the caption suggests, and the desktop's own key for quitting.
+        .keys = { Qt::ALT | Qt::Key_E, Qt::CTRL | Qt::Key_Q },
+        .command = u"Esci",
+        .description = u"Chiude la calcolatrice",
+    },
+    {
+        .button = &TForm1::SpeedButton6,
+        .handler = &TForm1::SpeedButton6Click,
+        .keys = { Qt::ALT | Qt::Key_C },
+        .command = u"Cancella",
+        .description = u"Svuota i due numeri e il risultato",
+    },
 } };
 
 } // namespace calc

@@ -5,12 +5,14 @@
 
 // The window's fixed design, as data: every control in creation order with its kind (the
 // type of its field), parent, place, size, caption, colours, font, visibility, tab order and
-// alignment; the window's own settings; the timer; and which handler each click runs.
+// alignment; the window's own settings; the timer; and the commands: which handler each
+// button's click and keys run, and how the button tells what it does.
 // Places and sizes are design pixels at 96 dots per inch; font heights are pixel heights.
 // TForm1 builds itself from these tables in one loop each; no design value lives elsewhere.
 
 #include "controls/colour.h"
 
+#include <QKeyCombination>
 #include <QRect>
 #include <QStringView>
 
@@ -77,9 +79,14 @@ struct TimerDesign {
     void (TForm1::*onTimer)();
 };
 
+// A command: its button's click and its keys run the same handler through the same guard.
 struct ClickBinding {
     SpeedButton *TForm1::*button;
     void (TForm1::*handler)();
+    // Work from anywhere in the window, the focus staying where it is; Key_unknown: none.
+    std::array<QKeyCombination, 2> keys = {};
+    QStringView command = {}; // names the command in the button's tooltip, before its keys
+    QStringView description = {}; // what the button does, for assistive technology
 };
 
 extern const WindowDesign formWindow;

@@ -18,6 +18,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -153,8 +154,23 @@ void TForm1::buildTimer()
 
 void TForm1::bindClicks()
 {
-    for (const ClickBinding &binding : formClicks)
-        connect(this->*binding.button, &QAbstractButton::clicked, this, guarded(binding.handler));
+    for (const ClickBinding &binding : formClicks) {
+        SpeedButton *button = this->*binding.button;
+        const std::function<void()> command = guarded(binding.handler);
+        connect(button, &QAbstractButton::clicked, this, command);
+        // Keys of the window, not of a focused control, so they work from any field. While an
+        // error box is open the toolkit lets no key of a window it blocks reach a shortcut.
+        QList<QKeySequence> keys;
+        for (const QKeyCombination key : binding.keys) {
+            if (key.key() == Qt::Key_unknown)
+                continue;
+            auto *shortcut = new QShortcut(QKeySequence(key), this);
+            connect(shortcut, &QShortcut::activated, this, command);
+            keys << shortcut->key();
+        }
+        button->setCommandKeys(binding.command.toString(), keys);
+        button->setAccessibleDescription(binding.description.toString());
+    }
 }
 
 std::function<void()> TForm1::guarded(void (TForm1::*handler)())
