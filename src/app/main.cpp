@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/application.h"
+#include "app/qt_texts.h"
 #include "app/start_up.h"
 
 int main(int argc, char *argv[])
@@ -11,5 +12,7 @@ int main(int argc, char *argv[])
     char *qtArgv[]
         = { argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr };
     const auto toolkit = calc::startToolkit(qtArgc, qtArgv);
+    // Before the window is built, so that the toolkit's texts in it are Italian from the start.
+    calc::installItalianQtTexts(*toolkit);
     return calc::Application().run();
 }
