@@ -3,6 +3,8 @@
 
 #include "controls/colour.h"
 
+#include "controls/contrast.h"
+
 #include <QWidget>
 
 namespace calc {
@@ -35,6 +37,51 @@ void Colour::applyTo(QWidget &widget, QPalette::ColorRole role) const
     QPalette palette = widget.palette();
     palette.setColor(role, resolved(palette));
     widget.setPalette(palette);
+}
+
+void Colour::applyReadable(QWidget &widget, QPalette::ColorRole textRole, const Colour &text,
+    QPalette::ColorRole backgroundRole, const Colour &background)
+{
+    text.applyTo(widget, textRole);
+    background.applyTo(widget, backgroundRole);
+
+    const QWidget *parent = widget.parentWidget();
+    QPalette palette = widget.palette();
+    const auto textIn = [&](QPalette::ColorGroup group) {
+        switch (text.m_kind) {
+        case Kind::Fixed:
+            return text.m_rgb;
+        case Kind::System:
+            return palette.color(group, text.m_role).rgb();
+        case Kind::Parent:
+            break;
+        }
+        return (parent ? parent->palette() : palette).color(group, textRole).rgb();
+    };
+    const auto backgroundIn = [&](QPalette::ColorGroup group) {
+        switch (background.m_kind) {
+        case Kind::Fixed:
+            return background.m_rgb;
+        case Kind::System:
+            return palette.color(group, background.m_role).rgb();
+        case Kind::Parent:
+            break;
+        }
+        // Painting nothing of its own, the control's text is drawn on its parent's face.
+        return parent ? parent->palette().color(group, parent->backgroundRole()).rgb()
+                      : palette.color(group, widget.backgroundRole()).rgb();
+    };
+
+    for (const QPalette::ColorGroup group :
+        { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        if (text.m_kind != Kind::System)
+            palette.setColor(group, textRole, readableAgainst(textIn(group), backgroundIn(group)));
+        else if (background.m_kind == Kind::Fixed)
+            palette.setColor(
+                group, backgroundRole, readableAgainst(background.m_rgb, textIn(group)));
+    }
+    if (palette != widget.palette())
+        widget.setPalette(palette);
 }
 
 } // namespace calc

@@ -32,6 +32,14 @@ public:
     // so a change of colour scheme reaches it without any code of ours.
     void applyTo(QWidget &widget, QPalette::ColorRole role) const;
 
+    // Applies a control's text and background colours as applyTo does, then makes its text
+    // read at minimumContrast on what it is drawn on (its own background, or its parent's), in
+    // every colour group of the user's scheme. Of the two, a designed colour gives way, by
+    // lightness alone (readableAgainst); a system colour never does. Run again whenever the
+    // scheme changes: it starts from the design each time.
+    static void applyReadable(QWidget &widget, QPalette::ColorRole textRole, const Colour &text,
+        QPalette::ColorRole backgroundRole, const Colour &background);
+
 private:
     enum class Kind { Fixed, System, Parent };
 

@@ -117,8 +117,6 @@ void TForm1::buildControls()
                     own.setPixelSize(DesignScale::fontHeight(row.font.height, logicalDpiY()));
                     control->setFont(own);
                 }
-                row.font.colour.applyTo(*control, Control::textPaletteRole);
-                row.background.applyTo(*control, Control::backgroundPaletteRole);
                 if (row.background.isParents())
                     control->setAutoFillBackground(false);
                 if constexpr (AlignsCaption<Control>) {
@@ -135,12 +133,27 @@ void TForm1::buildControls()
             tabStops.emplace_back(row.tabOrder, built);
     }
 
+    applyColours();
     std::sort(tabStops.begin(), tabStops.end());
     for (size_t i = 1; i < tabStops.size(); ++i)
         setTabOrder(tabStops[i - 1].second, tabStops[i].second);
     if (!tabStops.empty())
         tabStops.front().second->setFocus();
     placeDockedControls();
+}
+
+void TForm1::applyColours()
+{
+    m_coloursQueued = false;
+    // In creation order, so that a control whose text is its parent's finds the parent's done.
+    for (const ControlDesign &row : formControls) {
+        std::visit(
+            [&]<typename Control>(Control *TForm1::*field) {
+                Colour::applyReadable(*(this->*field), Control::textPaletteRole, row.font.colour,
+                    Control::backgroundPaletteRole, row.background);
+            },
+            row.field);
+    }
 }
 
 void TForm1::buildTimer()
@@ -203,6 +216,13 @@ void TForm1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange)
         m_formatSettings = buildFormatSettings(m_services.readLocale());
+    // A new colour scheme reaches the window as a change of its palette, which none of our
+    // own colours causes (they are the controls'). Once every control has taken it in, make
+    // each text readable on it again.
+    if (event->type() == QEvent::PaletteChange && !m_coloursQueued) {
+        m_coloursQueued = true;
+        QMetaObject::invokeMethod(this, &TForm1::applyColours, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

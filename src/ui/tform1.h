@@ -102,6 +102,8 @@ private:
     void buildControls();
     void buildTimer();
     void bindClicks();
+    // The design's colours, with every text made readable on the user's colour scheme.
+    void applyColours();
     // A slot that runs `handler` through the event guard.
     std::function<void()> guarded(void (TForm1::*handler)());
     void placeDockedControls();
@@ -112,6 +114,7 @@ private:
     QStyle *m_style = nullptr;
     DesignScale m_scale { 0, 0 };
     FormatSettings m_formatSettings;
+    bool m_coloursQueued = false;
 
     Q_DISABLE_COPY_MOVE(TForm1)
 };

@@ -7,6 +7,7 @@
 // code that builds from it. Places are compared through the form's own scale, so the checks
 // hold whichever font stands in.
 
+#include "controls/contrast.h"
 #include "controls/edit.h"
 #include "controls/event_guard.h"
 #include "controls/label.h"
@@ -74,6 +75,23 @@ QColor colourOf(Paint paint, const QPalette &system = QApplication::palette())
 }
 
 // The widget that paints a control's face and text: a text area's viewport, else itself.
+// Empty when a text shown in `shown` on `on` is as designed: exactly `designed` where that
+// already reads at 4.5:1, else a colour of the same hue and saturation that does.
+QString readableDesign(const QColor &shown, const QColor &designed, const QColor &on)
+{
+    const auto describe = [&](const char *what) {
+        return QStringLiteral("%1 on %2, designed %3: %4")
+            .arg(shown.name(), on.name(), designed.name(), QLatin1String(what));
+    };
+    if (calc::contrastRatio(designed.rgb(), on.rgb()) >= calc::minimumContrast)
+        return shown == designed ? QString() : describe("changed, though it read well");
+    if (calc::contrastRatio(shown.rgb(), on.rgb()) < calc::minimumContrast)
+        return describe("still unreadable");
+    if (shown.hslHue() != designed.hslHue() || shown.hslSaturation() != designed.hslSaturation())
+        return describe("not the designed hue");
+    return {};
+}
+
 const QWidget &painterOf(const QWidget &control)
 {
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(&control))
@@ -341,7 +359,10 @@ void TestFormDesign::controlColours()
         if (isKind(built, Kind::Label))
             QVERIFY(built->autoFillBackground());
     }
-    QCOMPARE(textColourOf(*built), colourOf(textColour));
+    const QColor drawnOn = background == Paint::Parents ? backgroundOf(*built->parentWidget())
+                                                        : colourOf(background);
+    const QString unreadable = readableDesign(textColourOf(*built), colourOf(textColour), drawnOn);
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
 }
 
 void TestFormDesign::controlFont()
@@ -509,12 +530,18 @@ void TestFormDesign::systemColoursFollowPalette()
         QCOMPARE(backgroundOf(*button), face);
     QCOMPARE(backgroundOf(*m_form->Panel1), highlight);
     QCOMPARE(backgroundOf(*m_form->Panel2), highlight);
-    // The fixed colours stay as designed.
+    // The fixed colours stay as designed, but for texts that would not read on the new scheme.
     QCOMPARE(m_form->palette().color(QPalette::WindowText), colourOf(Paint::Yellow));
     QCOMPARE(backgroundOf(*m_form->Label1), colourOf(Paint::Purple));
     QCOMPARE(backgroundOf(*m_form->Edit1), colourOf(Paint::Aqua));
-    QCOMPARE(textColourOf(*m_form->SpeedButton3), colourOf(Paint::Purple));
-    QCOMPARE(textColourOf(*m_form->Panel1), colourOf(Paint::Yellow));
+    QTRY_VERIFY2(readableDesign(textColourOf(*m_form->SpeedButton3), colourOf(Paint::Purple), face)
+                     .isEmpty(),
+        qPrintable(
+            readableDesign(textColourOf(*m_form->SpeedButton3), colourOf(Paint::Purple), face)));
+    QVERIFY(textColourOf(*m_form->SpeedButton3) != colourOf(Paint::Purple));
+    const QString panel1
+        = readableDesign(textColourOf(*m_form->Panel1), colourOf(Paint::Yellow), highlight);
+    QVERIFY2(panel1.isEmpty(), qPrintable(panel1));
 
     // And what is painted: the window's free area, Label4 over it, and Panel1's face away
     // from its caption and from Panel2.
