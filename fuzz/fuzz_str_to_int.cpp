@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The calcolatrice developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Every input is read as field text and checked against the reference model: the same value,
-// or a ConvertError with exactly the expected message. Its first bytes also serve as integers
-// for the round trip through IntToStr and for the four operations. A mismatch aborts.
+// Every input is read as field text and checked against the reference model, the one the event
+// storm checks the window against: the same value, or a ConvertError with exactly the expected
+// message. Its first bytes also serve as integers for the round trip through IntToStr and for
+// the four operations. A mismatch aborts.
 
 #include "arith/int_ops.h"
 #include "arith/int_text.h"
 #include "base/exception.h"
-#include "reference_model.h"
+#include "support/reference_model.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +54,7 @@ std::string printable(std::string_view bytes)
 // Outcomes are compared as text, so that a report shows both sides the same way.
 std::string valueOutcome(std::int64_t value)
 {
-    return "value " + reference::formatDecimal(value);
+    return "value " + calc::test::formatDecimal(value);
 }
 
 std::string errorOutcome(std::string_view kind, std::string_view message)
@@ -73,10 +73,10 @@ template<typename Operation> std::string outcomeOf(Operation operation)
 
 void checkConversion(std::string_view text)
 {
-    const std::optional<std::int64_t> value = reference::parseInteger(text);
+    const std::optional<std::int64_t> value = calc::test::readField(text);
     const std::string expected = value
         ? valueOutcome(*value)
-        : errorOutcome("ConvertError", reference::notAnIntegerMessage(text));
+        : errorOutcome("ConvertError", calc::test::notAnIntegerMessage(text));
     const std::string got = outcomeOf([text] { return calc::StrToInt(text); });
     if (got != expected)
         mismatch("StrToInt", text, got, expected);
@@ -90,7 +90,7 @@ void checkConversion(std::string_view text)
 void checkRoundTrip(calc::Integer value, std::string_view input)
 {
     const std::string text = calc::IntToStr(value);
-    const std::string expected = reference::formatDecimal(value);
+    const std::string expected = calc::test::formatDecimal(value);
     if (text != expected)
         mismatch("IntToStr", input, text, expected);
     const std::string back = outcomeOf([&text] { return calc::StrToInt(text); });
@@ -100,29 +100,21 @@ void checkRoundTrip(calc::Integer value, std::string_view input)
 
 void checkOperations(calc::Integer a, calc::Integer b, std::string_view input)
 {
-    const std::int64_t x = a;
-    const std::int64_t y = b;
+    const auto expected = [a, b](char op) {
+        const calc::test::Outcome outcome = calc::test::operate(op, a, b);
+        return outcome.value ? valueOutcome(*outcome.value)
+                             : errorOutcome(outcome.errorKind, outcome.message);
+    };
     const auto check
         = [input](const char *what, const std::string &got, const std::string &expected) {
               if (got != expected)
                   mismatch(what, input, got, expected);
           };
 
-    check("wrappingAdd", outcomeOf([=] { return calc::wrappingAdd(a, b); }),
-        valueOutcome(reference::wrap32(x + y)));
-    check("wrappingSub", outcomeOf([=] { return calc::wrappingSub(a, b); }),
-        valueOutcome(reference::wrap32(x - y)));
-    check("wrappingMul", outcomeOf([=] { return calc::wrappingMul(a, b); }),
-        valueOutcome(reference::wrap32(x * y)));
-
-    std::string quotient;
-    if (y == 0)
-        quotient = errorOutcome("DivByZeroError", "Division by zero");
-    else if (x / y != reference::wrap32(x / y))
-        quotient = errorOutcome("IntOverflowError", "Integer overflow");
-    else
-        quotient = valueOutcome(x / y);
-    check("truncatingDiv", outcomeOf([=] { return calc::truncatingDiv(a, b); }), quotient);
+    check("wrappingAdd", outcomeOf([=] { return calc::wrappingAdd(a, b); }), expected('+'));
+    check("wrappingSub", outcomeOf([=] { return calc::wrappingSub(a, b); }), expected('-'));
+    check("wrappingMul", outcomeOf([=] { return calc::wrappingMul(a, b); }), expected('X'));
+    check("truncatingDiv", outcomeOf([=] { return calc::truncatingDiv(a, b); }), expected(':'));
 }
 
 calc::Integer integerAt(const std::uint8_t *data)

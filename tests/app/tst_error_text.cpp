@@ -5,6 +5,7 @@
 // failure report, and how a message is laid out for the box.
 
 #include "app/error_text.h"
+#include "support/calculator_model.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -130,12 +131,12 @@ void TestErrorText::boxKeepsShortTextsAsTheyAre()
 void TestErrorText::boxBreaksLongRuns()
 {
     const QString run(100, u'9');
-    const QString shown = boxText(QStringLiteral("'%1' is not a valid integer value.").arg(run));
+    const QString shown = boxText(test::notAnInteger(run));
 
     // Only invisible break points are added, and no run between them is too long to wrap.
     QString visible = shown;
     visible.remove(QChar(0x200B));
-    QCOMPARE(visible, QStringLiteral("'%1' is not a valid integer value.").arg(run));
+    QCOMPARE(visible, test::notAnInteger(run));
     QVERIFY(shown.size() > visible.size());
     for (const QString &part : shown.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]"))))
         QVERIFY2(part.size() <= 41, qPrintable(part));
@@ -144,8 +145,7 @@ void TestErrorText::boxBreaksLongRuns()
 void TestErrorText::boxShortensHugeTexts()
 {
     // A pasted megabyte: the start and the end stay, around an ellipsis.
-    const QString huge = QStringLiteral("'") + QString(1'000'000, u'x')
-        + QStringLiteral("' is not a valid integer value.");
+    const QString huge = test::notAnInteger(QString(1'000'000, u'x'));
     const QString shown = boxText(huge);
     QVERIFY(shown.size() < 2000);
     QVERIFY(shown.startsWith(u'\''));

@@ -6,6 +6,7 @@
 #include "arith/int_ops.h"
 #include "arith/int_text.h"
 #include "base/exception.h"
+#include "support/reference_model.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -35,7 +36,7 @@ QByteArray bytes(std::string_view text)
 
 QByteArray notAnInteger(const QByteArray &text)
 {
-    return '\'' + text + "' is not a valid integer value";
+    return bytes(calc::test::notAnIntegerMessage(view(text)));
 }
 
 // What StrToInt makes of the text: the message of its ConvertError, or the value it returned.

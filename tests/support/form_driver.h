@@ -64,12 +64,6 @@ inline QString visibleText(const QString &boxText)
     return text.remove(QChar(0x200B));
 }
 
-// The message the box shows for a text that is not a number, before any shortening.
-inline QString notAnInteger(const QString &fieldText)
-{
-    return u'\'' + fieldText + QStringLiteral("' is not a valid integer value.");
-}
-
 class FormDriver {
 public:
     explicit FormDriver(Ticks ticks = Ticks::Manual, int boxCloseMs = 10)

@@ -6,6 +6,7 @@
 // in, and leave the window and its error box working.
 
 #include "controls/label.h"
+#include "support/calculator_model.h"
 #include "support/form_driver.h"
 
 #include <QScreen>
