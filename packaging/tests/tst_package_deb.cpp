@@ -6,6 +6,8 @@
 
 #include "tool_run.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -34,11 +36,13 @@ QString findMainWindow()
     return run.succeeded() ? QString::fromUtf8(run.out).section(u'\n', 0, 0).trimmed() : QString();
 }
 
-// _NET_WM_ICON of a window: width, height, then one ARGB value per pixel.
+// _NET_WM_ICON of a window: for each size, width, height, then one ARGB value per pixel.
 QList<quint32> windowIconProperty(const QString &window)
 {
-    const auto run
-        = runTool(u"xprop"_qs, { u"-id"_qs, window, u"-notype"_qs, u"32c"_qs, u"_NET_WM_ICON"_qs });
+    // xprop reads at most 250000 bytes of a property unless told otherwise; all sizes are more.
+    const auto run = runTool(u"xprop"_qs,
+        { u"-len"_qs, u"4000000"_qs, u"-id"_qs, window, u"-notype"_qs, u"32c"_qs,
+            u"_NET_WM_ICON"_qs });
     const QString text = QString::fromUtf8(run.out);
     QList<quint32> values;
     if (!run.succeeded() || !text.contains(u'='))
@@ -155,7 +159,14 @@ void PackageDebTest::packageHoldsTheProgramAndItsDesktopFiles()
         u"usr/share/applications/calcolatrice.desktop"_qs,
         u"usr/share/doc/calcolatrice/changelog.gz"_qs,
         u"usr/share/doc/calcolatrice/copyright"_qs,
+        u"usr/share/icons/hicolor/128x128/apps/calcolatrice.png"_qs,
+        u"usr/share/icons/hicolor/16x16/apps/calcolatrice.png"_qs,
+        u"usr/share/icons/hicolor/24x24/apps/calcolatrice.png"_qs,
+        u"usr/share/icons/hicolor/256x256/apps/calcolatrice.png"_qs,
         u"usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
+        u"usr/share/icons/hicolor/48x48/apps/calcolatrice.png"_qs,
+        u"usr/share/icons/hicolor/64x64/apps/calcolatrice.png"_qs,
+        u"usr/share/icons/hicolor/scalable/apps/calcolatrice.svg"_qs,
         u"usr/share/man/it/man1/calcolatrice.1.gz"_qs,
         u"usr/share/man/man1/calcolatrice.1.gz"_qs,
         u"usr/share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
@@ -199,13 +210,31 @@ void PackageDebTest::extractedProgramShowsItsIcon()
     const QString window = startExtractedProgram(program);
     QVERIFY2(!window.isEmpty(), "the unpacked program showed no window");
 
-    const QImage icon = QImage(m_root + u"/usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs)
-                            .convertToFormat(QImage::Format_ARGB32);
-    QList<quint32> expected { 32, 32 };
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            expected << icon.pixel(x, y);
-    QCOMPARE(windowIconProperty(window), expected);
+    // The property holds every size, one after another; each must be the installed picture.
+    const QList<quint32> property = windowIconProperty(window);
+    QList<int> sizes;
+    for (qsizetype at = 0; at + 2 <= property.size();) {
+        const int width = int(property[at]);
+        const int height = int(property[at + 1]);
+        at += 2;
+        QVERIFY2(width == height && at + width * height <= property.size(),
+            qPrintable(
+                u"an icon of %1 by %2 at %3 of %4 values"_qs.arg(width).arg(height).arg(at).arg(
+                    property.size())));
+        const QString installed
+            = m_root + u"/usr/share/icons/hicolor/%1x%1/apps/calcolatrice.png"_qs.arg(width);
+        const QImage icon = QImage(installed).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(icon.width() == width, qPrintable(installed));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x, ++at) {
+                if (property[at] != icon.pixel(x, y))
+                    QFAIL(qPrintable(u"%1 px, pixel (%2, %3) differs"_qs.arg(width).arg(x).arg(y)));
+            }
+        }
+        sizes << width;
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, (QList<int> { 16, 24, 32, 48, 64, 128, 256 }));
 
     program.kill();
     program.waitForFinished(10'000);

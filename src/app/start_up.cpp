@@ -48,11 +48,19 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     const FontConfigWarmUp fontConfig;
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // The installed desktop entry's name: on Wayland it is the window's app id, by which the
+    // compositor finds the entry's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("calcolatrice"));
     auto application = std::make_unique<QApplication>(argc, argv);
-    // Set before any window exists, so the main window and the error boxes all carry it.
-    QImageReader icon(QStringLiteral(":/icons/calcolatrice.png"), "png");
-    icon.setAutoDetectImageFormat(false);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    // Set before any window exists, so the main window and the error boxes all carry it, in
+    // every size it is drawn in, so that each place that shows it picks a sharp one.
+    QIcon icon;
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 }) {
+        QImageReader reader(QStringLiteral(":/icons/calcolatrice-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    QApplication::setWindowIcon(icon);
     return application;
 }
 

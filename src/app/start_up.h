@@ -19,8 +19,9 @@ namespace calc {
 // - repaints go to the X server by its socket, not shared memory, unless the environment
 //   already chooses: with shared memory each repaint first waited for the server to finish
 //   the last one, and idling took three wake-ups a second instead of one;
-// - the window icon is read as the PNG it is: left to guess, the image reader loaded every
-//   image plugin (and libjpeg) at each start only to ask it about the file.
+// - the window icon's sizes are each read as the PNG they are: left to guess, the image
+//   reader loaded every image plugin (and libjpeg) at each start only to ask it about the file.
+// It also names the desktop entry, which is the window's app id on Wayland.
 // Returns once the font configuration is loaded and the icon set for every window.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
 
