@@ -6,12 +6,14 @@
 
 #include "tool_run.h"
 
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,7 +25,58 @@ namespace {
 
 const QString packagingDir = QStringLiteral(CALC_PACKAGING_DIR);
 const QString desktopFile = packagingDir + QStringLiteral("/calcolatrice.desktop");
-const QString iconFile = packagingDir + QStringLiteral("/calcolatrice.png");
+const QString iconDir = packagingDir + QStringLiteral("/icons");
+const QList<int> iconSizes { 16, 24, 32, 48, 64, 128, 256 };
+
+QString iconFile(int size)
+{
+    return iconDir + u"/calcolatrice-%1.png"_qs.arg(size);
+}
+
+QImage argb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The picture an SVG of our own kind draws: every `<path fill="#rrggbb" d="Mx yhNv1h-Nz...">`
+// a set of one-pixel-high runs on the grid of its viewBox.
+QImage rasteriseGridSvg(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QImage image;
+    static const QRegularExpression run(u"M(\\d+) (\\d+)h(\\d+)v1h-(\\d+)z"_qs);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto attributes = xml.attributes();
+        if (xml.name() == u"svg") {
+            const QStringList box = attributes.value(u"viewBox"_qs).toString().split(u' ');
+            if (box.size() != 4)
+                return {};
+            image = QImage(box[2].toInt(), box[3].toInt(), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        } else if (xml.name() == u"path" && !image.isNull()) {
+            const QRgb colour = QColor::fromString(attributes.value(u"fill"_qs)).rgba();
+            QString rest = attributes.value(u"d"_qs).toString();
+            for (auto match = run.match(rest); match.hasMatch(); match = run.match(rest)) {
+                if (match.capturedStart() != 0 || match.captured(3) != match.captured(4))
+                    return {}; // not a shape this reader knows: fail the comparison
+                const int x = match.captured(1).toInt();
+                const int y = match.captured(2).toInt();
+                for (int i = 0; i < match.captured(3).toInt(); ++i)
+                    image.setPixel(x + i, y, colour);
+                rest = rest.mid(match.capturedLength());
+            }
+            if (!rest.isEmpty())
+                return {};
+        }
+    }
+    return xml.hasError() ? QImage() : image;
+}
 const QString metainfoFile = packagingDir + QStringLiteral("/" CALC_APPSTREAM_ID ".metainfo.xml");
 const QStringList manualPages { packagingDir + QStringLiteral("/man/calcolatrice.1"),
     packagingDir + QStringLiteral("/man/calcolatrice.it.1") };
@@ -98,15 +151,23 @@ private slots:
     void desktopEntryNamesTheProgram_data();
     void desktopEntryNamesTheProgram();
     void desktopEntryIsInUtilityAndCalculator();
+    void desktopEntryIsFoundByItsWords_data();
+    void desktopEntryIsFoundByItsWords();
     void metainfoValidates();
+    void metainfoTellsLicenceAndDeveloper_data();
+    void metainfoTellsLicenceAndDeveloper();
 
     void manualPageRendersWithoutWarnings_data();
     void manualPageRendersWithoutWarnings();
     void manualPageTellsWhatTheProgramReadsAndAccepts_data();
     void manualPageTellsWhatTheProgramReadsAndAccepts();
 
-    void iconIsThirtyTwoSquareInSixteenColours();
-    void iconIsTheOneItsScriptDraws();
+    void iconIsSquareInSixteenColours_data();
+    void iconIsSquareInSixteenColours();
+    void largerIconsAreWholeMultiplesOfADrawnOne_data();
+    void largerIconsAreWholeMultiplesOfADrawnOne();
+    void scalableIconIsTheThirtyTwoPixelGrid();
+    void iconsAreTheOnesTheirScriptDraws();
 
     void installLaysOutExactlyTheseFiles();
     void installedFilesNameEachOther();
@@ -141,6 +202,47 @@ void PackageFilesTest::desktopEntryNamesTheProgram_data()
     QTest::newRow("exec") << u"Exec"_qs << u"calcolatrice"_qs;
     QTest::newRow("icon") << u"Icon"_qs << u"calcolatrice"_qs;
     QTest::newRow("no terminal") << u"Terminal"_qs << u"false"_qs;
+    // The window's map ends the launch feedback (Qt sends the start-up message when it maps).
+    QTest::newRow("start-up notification") << u"StartupNotify"_qs << u"true"_qs;
+}
+
+void PackageFilesTest::desktopEntryIsFoundByItsWords_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("English: calculator") << u"Keywords"_qs << u"calculator"_qs;
+    QTest::newRow("English: its own name") << u"Keywords"_qs << u"calcolatrice"_qs;
+    QTest::newRow("Italian: calcolatrice") << u"Keywords[it]"_qs << u"calcolatrice"_qs;
+    QTest::newRow("Italian: somma") << u"Keywords[it]"_qs << u"somma"_qs;
+    QTest::newRow("Italian: divisione") << u"Keywords[it]"_qs << u"divisione"_qs;
+}
+
+void PackageFilesTest::desktopEntryIsFoundByItsWords()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, word);
+    const auto entry = readDesktopEntry(desktopFile);
+    QVERIFY2(entry.value(key).split(u';').contains(word), qPrintable(entry.value(key)));
+    // Menus in other languages fall back to the English comment.
+    QVERIFY(!entry.value(u"Comment"_qs).isEmpty());
+    QVERIFY(!entry.value(u"Comment[it]"_qs).isEmpty());
+}
+
+void PackageFilesTest::metainfoTellsLicenceAndDeveloper_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("metadata licence") << u"metadata_license"_qs << u"CC0-1.0"_qs;
+    QTest::newRow("project licence") << u"project_license"_qs << u"GPL-3.0-or-later"_qs;
+    QTest::newRow("developer") << u"developer_name"_qs << u"The calcolatrice developers"_qs;
+    QTest::newRow("launchable") << u"launchable"_qs << u"calcolatrice.desktop"_qs;
+}
+
+void PackageFilesTest::metainfoTellsLicenceAndDeveloper()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, text);
+    QCOMPARE(readMetainfo(metainfoFile, { element }).value(element), text);
 }
 
 void PackageFilesTest::desktopEntryNamesTheProgram()
@@ -163,8 +265,11 @@ void PackageFilesTest::desktopEntryIsInUtilityAndCalculator()
 void PackageFilesTest::metainfoValidates()
 {
     const auto run = runTool(QStringLiteral("appstreamcli"),
-        { QStringLiteral("validate"), QStringLiteral("--no-net"), metainfoFile });
-    QVERIFY2(run.succeeded(), run.report());
+        { QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
+            metainfoFile });
+    // It succeeds with pedantic notes too; it prints them as "P: ...", "I: ..." lines.
+    static const QRegularExpression note(u"^[EWIP]: "_qs, QRegularExpression::MultilineOption);
+    QVERIFY2(run.succeeded() && !QString::fromUtf8(run.out + run.err).contains(note), run.report());
 }
 
 void PackageFilesTest::manualPageRendersWithoutWarnings_data()
@@ -211,17 +316,25 @@ void PackageFilesTest::manualPageTellsWhatTheProgramReadsAndAccepts()
     QVERIFY2(QString::fromUtf8(man.out).contains(text), man.out);
 }
 
-void PackageFilesTest::iconIsThirtyTwoSquareInSixteenColours()
+void PackageFilesTest::iconIsSquareInSixteenColours_data()
 {
-    const QImage icon(iconFile);
-    QVERIFY2(!icon.isNull(), qPrintable(iconFile));
-    QCOMPARE(icon.size(), QSize(32, 32));
+    QTest::addColumn<int>("size");
+    for (const int size : iconSizes)
+        QTest::addRow("%d", size) << size;
+}
 
-    const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+void PackageFilesTest::iconIsSquareInSixteenColours()
+{
+    QFETCH(int, size);
+    const QImage icon(iconFile(size));
+    QVERIFY2(!icon.isNull(), qPrintable(iconFile(size)));
+    QCOMPARE(icon.size(), QSize(size, size));
+
+    const QImage pixels = argb(icon);
     QSet<QRgb> colours;
-    for (int y = 0; y < argb.height(); ++y) {
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb pixel = argb.pixel(x, y);
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = pixels.pixel(x, y);
             colours.insert(qAlpha(pixel) == 0 ? 0 : pixel); // all transparency is one colour
         }
     }
@@ -230,17 +343,51 @@ void PackageFilesTest::iconIsThirtyTwoSquareInSixteenColours()
     QVERIFY2(colours.size() >= 8, qPrintable(QString::number(colours.size())));
 }
 
-void PackageFilesTest::iconIsTheOneItsScriptDraws()
+void PackageFilesTest::largerIconsAreWholeMultiplesOfADrawnOne_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("drawnSize");
+    QTest::newRow("48 from 24") << 48 << 24;
+    QTest::newRow("64 from 32") << 64 << 32;
+    QTest::newRow("128 from 32") << 128 << 32;
+    QTest::newRow("256 from 32") << 256 << 32;
+}
+
+void PackageFilesTest::largerIconsAreWholeMultiplesOfADrawnOne()
+{
+    QFETCH(int, size);
+    QFETCH(int, drawnSize);
+    // Each pixel of the drawn picture a square block, nothing smoothed.
+    const QImage blocks = argb(QImage(iconFile(drawnSize)))
+                              .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QCOMPARE(argb(QImage(iconFile(size))), blocks);
+}
+
+void PackageFilesTest::scalableIconIsTheThirtyTwoPixelGrid()
+{
+    const QImage drawn = rasteriseGridSvg(iconDir + u"/calcolatrice.svg"_qs);
+    QVERIFY2(!drawn.isNull(), "the SVG is not one path of one-pixel runs per colour");
+    QCOMPARE(drawn, argb(QImage(iconFile(32))));
+}
+
+void PackageFilesTest::iconsAreTheOnesTheirScriptDraws()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString drawn = dir.filePath(u"drawn.png"_qs);
-    const auto run = runTool(
-        QStringLiteral("/usr/bin/python3"), { packagingDir + QStringLiteral("/make-icon"), drawn });
+    const auto run = runTool(QStringLiteral("/usr/bin/python3"),
+        { packagingDir + QStringLiteral("/make-icon"), dir.path() });
     QVERIFY2(run.succeeded(), run.report());
-    // Pixels, not bytes: another zlib may compress the same picture differently.
-    QCOMPARE(QImage(drawn).convertToFormat(QImage::Format_ARGB32),
-        QImage(iconFile).convertToFormat(QImage::Format_ARGB32));
+    QStringList drawn = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(drawn, QDir(iconDir).entryList(QDir::Files, QDir::Name));
+    for (const int size : iconSizes) {
+        // Pixels, not bytes: another zlib may compress the same picture differently.
+        QCOMPARE(argb(QImage(dir.filePath(u"calcolatrice-%1.png"_qs.arg(size)))),
+            argb(QImage(iconFile(size))));
+    }
+    QFile svg(dir.filePath(u"calcolatrice.svg"_qs));
+    QFile committed(iconDir + u"/calcolatrice.svg"_qs);
+    QVERIFY(svg.open(QIODevice::ReadOnly) && committed.open(QIODevice::ReadOnly));
+    QCOMPARE(svg.readAll(), committed.readAll());
 }
 
 void PackageFilesTest::installLaysOutExactlyTheseFiles()
@@ -250,7 +397,14 @@ void PackageFilesTest::installLaysOutExactlyTheseFiles()
         u"share/applications/calcolatrice.desktop"_qs,
         u"share/doc/calcolatrice/changelog.gz"_qs,
         u"share/doc/calcolatrice/copyright"_qs,
+        u"share/icons/hicolor/128x128/apps/calcolatrice.png"_qs,
+        u"share/icons/hicolor/16x16/apps/calcolatrice.png"_qs,
+        u"share/icons/hicolor/24x24/apps/calcolatrice.png"_qs,
+        u"share/icons/hicolor/256x256/apps/calcolatrice.png"_qs,
         u"share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
+        u"share/icons/hicolor/48x48/apps/calcolatrice.png"_qs,
+        u"share/icons/hicolor/64x64/apps/calcolatrice.png"_qs,
+        u"share/icons/hicolor/scalable/apps/calcolatrice.svg"_qs,
         u"share/man/it/man1/calcolatrice.1.gz"_qs,
         u"share/man/man1/calcolatrice.1.gz"_qs,
         u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
