@@ -96,24 +96,26 @@ std::vector<FormatItem> parseFormat(std::string_view format)
 }
 
 // Appends the items of a format with the composite conversions replaced by what they stand
-// for, as strftime does. %r inside the 12-hour format itself is left alone so that a
-// locale cannot make this loop.
+// for, as strftime does. Only the first %r is expanded: a later one cannot come before the
+// first hour or designator and still counts as 12 hours, and so a locale can neither make
+// this loop (%r in the 12-hour format itself) nor multiply a long 12-hour format.
 void appendExpanded(std::vector<FormatItem> &out, std::string_view format,
-    std::string_view amPmFormat, bool insideAmPm)
+    std::string_view amPmFormat, bool &amPmExpanded)
 {
     for (FormatItem &item : parseFormat(format)) {
         switch (item.conversion) {
         case 'T':
-            appendExpanded(out, "%H:%M:%S", amPmFormat, insideAmPm);
+            appendExpanded(out, "%H:%M:%S", amPmFormat, amPmExpanded);
             break;
         case 'R':
-            appendExpanded(out, "%H:%M", amPmFormat, insideAmPm);
+            appendExpanded(out, "%H:%M", amPmFormat, amPmExpanded);
             break;
         case 'r':
-            if (!insideAmPm) {
+            if (!amPmExpanded) {
+                amPmExpanded = true;
                 // glibc's own fallback when a locale has no 12-hour format.
                 appendExpanded(
-                    out, amPmFormat.empty() ? "%I:%M:%S %p" : amPmFormat, amPmFormat, true);
+                    out, amPmFormat.empty() ? "%I:%M:%S %p" : amPmFormat, amPmFormat, amPmExpanded);
                 break;
             }
             [[fallthrough]];
@@ -187,7 +189,8 @@ FormatSettings buildFormatSettings(const TimeLocale &locale)
     const std::string_view format
         = locale.timeFormat.empty() ? locale.timeFormatAmPm : locale.timeFormat;
     std::vector<FormatItem> items;
-    appendExpanded(items, format, locale.timeFormatAmPm, false);
+    bool amPmExpanded = false;
+    appendExpanded(items, format, locale.timeFormatAmPm, amPmExpanded);
     const auto hour = std::find_if(items.cbegin(), items.cend(), isHour);
     const auto designator = std::find_if(items.cbegin(), items.cend(), isDesignator);
 

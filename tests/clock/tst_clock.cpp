@@ -7,6 +7,7 @@
 #include "clock/time_to_str.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <ctime>
@@ -64,7 +65,8 @@ bool isInstalled(const char *localeName)
     return true;
 }
 
-const char *const environmentNames[] = { "LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "TZ" };
+const char *const environmentNames[]
+    = { "LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "LOCPATH", "TZ" };
 
 } // namespace
 
@@ -85,6 +87,9 @@ private slots:
     void buildsSettingsOfInstalledLocales_data();
     void buildsSettingsOfInstalledLocales();
     void everyInstalledLocaleReadsInOrder();
+    void hostileLocalesShowASensibleTime_data();
+    void hostileLocalesShowASensibleTime();
+    void longValuesStayBounded();
     void unknownLocaleGivesDefaults();
 
     void programLocaleIsTheOneSetlocaleSet_data();
@@ -404,6 +409,59 @@ void TestClock::everyInstalledLocaleReadsInOrder()
             faults << QString::fromLatin1(name) + u": "_qs + shown;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
+}
+
+void TestClock::hostileLocalesShowASensibleTime_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("afternoon"); // 13:05:09 on its clock
+
+    // What each holds is in hostile_locales.py.
+    QTest::newRow("many %p") << "xx_MANYP.UTF-8"_qba << u"sera 01:05:09"_qs;
+    QTest::newRow("trailing %") << "xx_TRAILING.UTF-8"_qba << u"13.05.09"_qs;
+    QTest::newRow("unknown conversions") << "xx_UNKNOWN.UTF-8"_qba << u"13:05:09"_qs;
+    QTest::newRow("empty strings") << "xx_EMPTY.UTF-8"_qba << u"1:05:09 pm"_qs;
+    QTest::newRow("no hour") << "xx_NOHOUR.UTF-8"_qba << u"1:05:09 PM"_qs;
+    QTest::newRow("bytes invalid in its codeset") << "xx_INVALID.UTF-8"_qba << u"1:05:09 pm"_qs;
+}
+
+void TestClock::hostileLocalesShowASensibleTime()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, afternoon);
+
+    static QTemporaryDir localePath;
+    static bool built = false;
+    if (!built) {
+        QVERIFY(localePath.isValid());
+        QProcess builder;
+        builder.start(
+            u"/usr/bin/python3"_qs, { QStringLiteral(HOSTILE_LOCALES_SCRIPT), localePath.path() });
+        QVERIFY(builder.waitForFinished(60'000));
+        QVERIFY2(builder.exitCode() == 0, builder.readAllStandardError().constData());
+        built = true;
+    }
+    qputenv("LOCPATH", localePath.path().toLocal8Bit());
+    QVERIFY2(isInstalled(name.constData()), "localedef built no such locale");
+    const FormatSettings settings = calc::buildFormatSettings(calc::readTimeLocale(name));
+    QCOMPARE(QString::fromStdString(calc::TimeToStr({ 13, 5, 9, 0 }, settings)), afternoon);
+}
+
+void TestClock::longValuesStayBounded()
+{
+    // Longer than localedef takes: a megabyte of %p and of %r around the hour, a 12-hour
+    // format of 100 kB, designators of 100 kB.
+    std::string format;
+    for (int i = 0; i < 100'000; ++i)
+        format += "%p%r%R%T%%";
+    format += "%I:%M:%S";
+    std::string amPm(100'000, '%');
+    amPm += "%p";
+    const std::string am(100'000, 'a');
+    const FormatSettings settings
+        = calc::buildFormatSettings({ format, amPm, am, std::string(100'000, 'p') });
+    QCOMPARE(QString::fromStdString(settings.LongTimeFormat), u"AMPM hh:mm:ss"_qs);
+    QCOMPARE(calc::TimeToStr({ 1, 2, 3, 0 }, settings), am + " 01:02:03");
 }
 
 void TestClock::unknownLocaleGivesDefaults()

@@ -3,12 +3,22 @@
 
 """The clock in the status strip, under the locale given on the command line: "Panel2" until
 the first tick, then the time in that locale's format, still ticking while an error box is
-open."""
+open; turning with each second; and under hostile regional data, still a sensible time."""
 
+import sys
+import tempfile
 import time
+from pathlib import Path
 
 import harness
 from harness import Atspi, text_of
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "clock"))
+import hostile_locales  # noqa: E402
+
+# How late a change may come after its second: a loose bound, so that a busy machine cannot
+# fail it; bench/run measures the real figure.
+LAG_BOUND_SECONDS = 0.25
 
 # The time format each locale's regional settings give, as a strftime pattern: C and Italian
 # keep a 24-hour clock with two-digit hours; US English a 12-hour clock with AM and PM.
@@ -26,11 +36,31 @@ def times_around(pattern, moment, before=3, after=1):
             for delta in range(-before, after + 1)}
 
 
+def twelve_hour(moment, am, pm, leading_zero):
+    hour = moment.tm_hour % 12 or 12
+    text = f"{hour:02d}" if leading_zero else str(hour)
+    return text + time.strftime(":%M:%S", moment), am if moment.tm_hour < 12 else pm
+
+
+# What the clock shows at a moment under each of hostile_locales' locales.
+HOSTILE = {
+    "xx_MANYP.UTF-8": lambda t: "{1} {0}".format(*twelve_hour(t, "mattina", "sera", True)),
+    "xx_TRAILING.UTF-8": lambda t: time.strftime("%H.%M.%S", t),
+    "xx_UNKNOWN.UTF-8": lambda t: time.strftime("%H:%M:%S", t),
+    "xx_EMPTY.UTF-8": lambda t: "{} {}".format(*twelve_hour(t, "am", "pm", False)),
+    "xx_NOHOUR.UTF-8": lambda t: "{} {}".format(*twelve_hour(t, "AM", "PM", False)),
+    "xx_INVALID.UTF-8": lambda t: "{} {}".format(*twelve_hour(t, "am", "pm", False)),
+    # Not installed: the C library runs the program in C, with 24 hours.
+    "xx_YY.UTF-8": lambda t: time.strftime("%H:%M:%S", t),
+}
+
+
 class ClockTest(harness.DesktopTestCase):
     def setUp(self):
         self.pattern = FORMATS[harness.LOCALE]
         # Registered before the program starts, so its very first change is seen.
         self.changes = []
+        self.received = []
         self.listener = Atspi.EventListener.new(self.on_text_changed)
         self.listener.register("object:text-changed")
         self.app = self.desktop.start_app()
@@ -40,9 +70,11 @@ class ClockTest(harness.DesktopTestCase):
         self.app.process.stop()
 
     def on_text_changed(self, event):
+        received = time.time()
         try:
             if event.source.get_name() == "Ora":
                 self.changes.append((event.type, event.any_data))
+                self.received.append(received)
         except harness.GLib.Error:
             pass  # the source went away
 
@@ -70,6 +102,49 @@ class ClockTest(harness.DesktopTestCase):
         self.assertEqual(box.texts(), ["'' is not a valid integer value."])
         self.assertIn(text_of(self.app.clock()), times_around(self.pattern, time.time()))
         box.click_ok()
+
+    def test_turns_with_each_second(self):
+        if harness.LOCALE != "C":
+            self.skipTest("the run in C covers it")
+        harness.wait_for(lambda: len(self.changes) >= 2, "the first tick")
+        first = len(self.changes)
+        until = time.monotonic() + 30
+        harness.wait_for(lambda: time.monotonic() >= until, "30 s of ticks", 40)
+
+        shown = []
+        for (kind, text), received in zip(self.changes[first:], self.received[first:]):
+            if kind != "object:text-changed:insert":
+                continue
+            hours, minutes, seconds = (int(part) for part in text.split(":"))
+            second_of_day = hours * 3600 + minutes * 60 + seconds
+            lag = (received - second_of_day) % 86400
+            self.assertLess(lag, LAG_BOUND_SECONDS, f"{text} came {lag:.3f} s after its second")
+            shown.append(second_of_day)
+        self.assertGreaterEqual(len(shown), 28)
+        steps = {(b - a) % 86400 for a, b in zip(shown, shown[1:])}
+        self.assertEqual(steps, {1}, "a second was skipped or shown twice")
+
+
+    def test_hostile_regional_data_shows_a_sensible_time(self):
+        if harness.LOCALE != "C":
+            self.skipTest("the run in C covers it")
+        with tempfile.TemporaryDirectory(prefix="calc-locales-") as locale_path:
+            names = hostile_locales.build(locale_path)
+            self.assertEqual(set(names) | {"xx_YY.UTF-8"}, set(HOSTILE))
+            for name in HOSTILE:
+                with self.subTest(locale=name):
+                    # Regional data that localedef accepts: the program starts, and its
+                    # clock reads right.
+                    app = self.desktop.start_app(locale=name, env={"LOCPATH": locale_path})
+                    try:
+                        def shows_the_time():
+                            shown = text_of(app.clock())
+                            expected = {HOSTILE[name](time.gmtime(time.time() + delta))
+                                        for delta in (-2, -1, 0, 1)}
+                            return shown in expected
+                        harness.wait_for(shows_the_time, f"a sensible time under {name}")
+                    finally:
+                        app.process.stop()
 
 
 if __name__ == "__main__":
