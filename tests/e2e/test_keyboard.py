@@ -1,0 +1,110 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The calculator with the keyboard alone, and what a screen reader learns of its commands:
+every key below is a real X key event from xdotool; the mouse is never used."""
+
+import warnings
+
+import harness
+from harness import Atspi, Role, State, has_state, text_of, wait_for
+
+# Each button's caption, accessible description and key binding, as a screen reader reads them.
+COMMANDS = {
+    "Addiz": ("Somma il primo e il secondo numero", "Alt+A"),
+    "Sottr": ("Sottrae il secondo numero dal primo", "Alt+S"),
+    "Moltiplic": ("Moltiplica il primo numero per il secondo", "Alt+M"),
+    "Divis": ("Divide il primo numero per il secondo, senza resto", "Alt+D"),
+    "Cancella": ("Svuota i due numeri e il risultato", "Alt+C"),
+    "Esci": ("Chiude la calcolatrice", "Alt+E;Ctrl+Q"),
+}
+
+
+def key_binding(accessible):
+    # get_key_binding is deprecated in favour of a call this AT-SPI version does not have yet.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        return Atspi.Action.get_key_binding(accessible, 0)
+
+
+class KeyboardTest(harness.DesktopTestCase):
+    def setUp(self):
+        self.app = self.desktop.start_app()
+
+    def tearDown(self):
+        self.app.process.stop()
+
+    def type_numbers(self, first, second):
+        """Types the two numbers from the start, Tab between them: the focus ends in edit2."""
+        self.app.type(first)
+        self.app.key("Tab")
+        self.app.type(second)
+        self.app.wait_for_field("edit2", second)
+
+    def test_keyboard_alone_computes_and_clears(self):
+        self.type_numbers("20", "22")
+        self.app.key("alt+a")
+        self.app.wait_for_field("Edit3", "42")
+        self.assertEqual(self.app.snapshot(),
+                         {"Edit1": "20", "edit2": "22", "Edit3": "42", "Label5": "+",
+                          "focus": "edit2"})
+
+        self.app.key("alt+c")
+        self.app.wait_for_field("Edit3", "")
+        self.assertEqual(self.app.snapshot(),
+                         {"Edit1": "", "edit2": "", "Edit3": "", "Label5": "+", "focus": "edit2"})
+
+    def test_failing_command_by_key_shows_the_box_return_dismisses_it(self):
+        self.type_numbers("5", "0")
+        before = self.app.snapshot()
+        self.app.key("alt+d")
+        box = self.app.error_box()
+        # Announced as an alert, with its message readable inside it.
+        self.assertEqual(box.accessible.get_role(), Role.ALERT)
+        self.assertEqual(box.texts(), ["Division by zero."])
+        # Inert while the box is open: nothing of this reaches the window.
+        self.app.key("alt+c")
+        self.app.key("Return")
+
+        def closed():
+            return all(not (c.get_role() in (Role.DIALOG, Role.ALERT)
+                            and has_state(c, State.SHOWING))
+                       for c in harness.children(self.app.accessible))
+        wait_for(closed, "the error box to close")
+        harness.assert_eventually_equal(self, self.app.snapshot, before, "the window")
+
+    def test_buttons_tell_screen_readers_what_they_do_and_their_keys(self):
+        for caption, (description, keys) in COMMANDS.items():
+            with self.subTest(caption):
+                button = self.app.button(caption)
+                self.assertEqual(button.get_description(), description)
+                self.assertEqual(key_binding(button), keys)
+                self.assertFalse(has_state(button, State.FOCUSABLE))
+
+    def test_exit_keys_end_with_status_0(self):
+        for keys in ("alt+e", "ctrl+q"):
+            with self.subTest(keys):
+                app = self.app if keys == "alt+e" else self.desktop.start_app()
+                app.type("12")
+                app.wait_for_field("Edit1", "12")
+                app.key(keys)
+                self.assertEqual(app.wait_exit(), 0)
+
+    def test_a_new_result_is_announced(self):
+        inserted = []
+
+        def on_insert(event):
+            inserted.append((event.source.get_name(), event.any_data))
+
+        listener = Atspi.EventListener.new(on_insert)
+        listener.register("object:text-changed:insert")
+        try:
+            self.type_numbers("20", "22")
+            self.app.key("alt+a")
+            wait_for(lambda: ("Risultato", "42") in inserted, "the result's text-changed event")
+        finally:
+            listener.deregister("object:text-changed:insert")
+
+
+if __name__ == "__main__":
+    harness.main()
