@@ -7,6 +7,7 @@
 #include "clock/time_to_str.h"
 #include "controls/accessible_caption.h"
 #include "controls/accessible_speed_button.h"
+#include "controls/announcer.h"
 #include "controls/edit.h"
 #include "controls/event_guard.h"
 #include "controls/label.h"
@@ -51,6 +52,7 @@ void installAccessibleFactories()
     // The toolkit keeps each factory once, however often it is installed.
     QAccessible::installFactory(&AccessibleCaption::create);
     QAccessible::installFactory(&AccessibleSpeedButton::create);
+    QAccessible::installFactory(&AccessibleAnnouncer::create);
     QAccessible::installFactory(&accessibleForm);
 }
 
@@ -61,6 +63,7 @@ TForm1::TForm1(EventGuard &guard, const FormServices &services)
 {
     buildWindow();
     buildControls();
+    m_announcer = new Announcer(this);
     bindClicks();
     buildTimer();
 }
@@ -250,6 +253,8 @@ void TForm1::runOperator(Integer (*operation)(Integer, Integer), const QString &
     OperatorSign = sign;
     Label5->setVisible(true);
     Label5->setCaption(OperatorSign);
+    // The focus stays where the user types, so the new result is told to screen readers.
+    m_announcer->announce(QStringLiteral("Risultato: %1").arg(Edit3->text()));
 }
 
 void TForm1::SpeedButton3Click()

@@ -22,6 +22,7 @@ class QStyle;
 
 namespace calc {
 
+class Announcer;
 class Edit;
 class EventGuard;
 class Label;
@@ -112,6 +113,7 @@ private:
     EventGuard &m_guard;
     FormServices m_services;
     QStyle *m_style = nullptr;
+    Announcer *m_announcer = nullptr;
     DesignScale m_scale { 0, 0 };
     FormatSettings m_formatSettings;
     bool m_coloursQueued = false;

@@ -91,20 +91,30 @@ class KeyboardTest(harness.DesktopTestCase):
                 self.assertEqual(app.wait_exit(), 0)
 
     def test_a_new_result_is_announced(self):
-        inserted = []
+        # The result field's text changes, as a screen reader learns of any text; and because
+        # Orca speaks text changes in the focused control alone, a notification appears with
+        # the result, which Orca speaks wherever it is.
+        events = []
 
-        def on_insert(event):
-            inserted.append((event.source.get_name(), event.any_data))
+        def on_event(event):
+            events.append((event.type, event.source.get_role(), event.source.get_name(),
+                           event.any_data if event.type.startswith("object:text") else None))
 
-        listener = Atspi.EventListener.new(on_insert)
-        listener.register("object:text-changed:insert")
+        listener = Atspi.EventListener.new(on_event)
+        kinds = ("object:text-changed:insert", "object:state-changed:showing")
+        for kind in kinds:
+            listener.register(kind)
         try:
             self.type_numbers("20", "22")
             self.app.key("alt+a")
-            wait_for(lambda: ("Risultato", "42") in inserted, "the result's text-changed event")
+            wait_for(lambda: ("object:text-changed:insert", Role.TEXT, "Risultato", "42")
+                     in events, "the result's text-changed event")
+            wait_for(lambda: ("object:state-changed:showing", Role.NOTIFICATION,
+                              "Risultato: 42", None) in events, "the result's notification")
+            self.assertEqual(self.app.focused_field(), "edit2")
         finally:
-            listener.deregister("object:text-changed:insert")
-
+            for kind in kinds:
+                listener.deregister(kind)
 
 if __name__ == "__main__":
     harness.main()

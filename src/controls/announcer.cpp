@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "controls/announcer.h"
+
+#include <QWidget>
+
+namespace calc {
+
+Announcer::Announcer(QWidget *parent)
+    : QObject(parent)
+{
+}
+
+void Announcer::announce(const QString &message)
+{
+    m_message = message;
+    if (!QAccessible::isActive())
+        return;
+    // Screen readers take a notification's showing as the moment to speak it.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+AccessibleAnnouncer::AccessibleAnnouncer(Announcer *announcer)
+    : QAccessibleObject(announcer)
+{
+}
+
+QAccessibleInterface *AccessibleAnnouncer::create(const QString &className, QObject *object)
+{
+    // The toolkit owns the interfaces a factory returns and deletes them with their object.
+    if (className != QLatin1String(Announcer::staticMetaObject.className()))
+        return nullptr;
+    if (auto *announcer = qobject_cast<Announcer *>(object))
+        return new AccessibleAnnouncer(announcer);
+    return nullptr;
+}
+
+QAccessibleInterface *AccessibleAnnouncer::parent() const
+{
+    return QAccessible::queryAccessibleInterface(object()->parent());
+}
+
+QString AccessibleAnnouncer::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name)
+        return static_cast<const Announcer *>(object())->message();
+    return {};
+}
+
+} // namespace calc
