@@ -60,11 +60,13 @@ class AccessibilityTest(harness.DesktopTestCase):
             with self.subTest(f"{role.value_nick} {name}"):
                 accessible = found[(role, name)]
                 if start_text is not None:
-                    if (role, name) == (Role.PANEL, "Ora") and text_of(accessible) != "Panel2":
-                        # The first tick may already have come; then the time is shown.
-                        self.assertRegex(text_of(accessible), r"\d:\d\d:\d\d")
+                    # Read once: the first tick may come between two reads.
+                    shown = text_of(accessible)
+                    if (role, name) == (Role.PANEL, "Ora") and shown != "Panel2":
+                        # The first tick has already come; then the time is shown.
+                        self.assertRegex(shown, r"\d:\d\d:\d\d")
                     else:
-                        self.assertEqual(text_of(accessible), start_text)
+                        self.assertEqual(shown, start_text)
                 if role == Role.PUSH_BUTTON:
                     self.assertFalse(has_state(accessible, State.FOCUSABLE))
                     self.assertIn("Press", harness.action_names(accessible))
