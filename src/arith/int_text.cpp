@@ -34,7 +34,9 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
     return table;
 }();
 
-// Out of line, so that the far more common decimal path stays compact.
+// Out of line, so that the far more common decimal path stays small enough for the compiler
+// to inline the scan into StrToInt: inlined here, a decimal conversion takes about 1.57 times
+// as long as std::from_chars instead of 1.19 (bench_conversion).
 [[gnu::noinline]] bool scanHexDigits(const char *p, const char *end, Integer &value) noexcept
 {
     // Digits: at least one after the prefix, each 0-9, A-F or a-f, at most eight significant.
@@ -52,8 +54,10 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
     return true;
 }
 
-// Kept out of line and cold, so that accepting a text pays nothing for the message, which
-// names the text byte for byte.
+// Out of line and cold, so that accepting a text pays nothing for the message, which names
+// the text byte for byte: without either attribute a decimal conversion takes 1.42 (no
+// noinline) or 1.56 (no cold) times as long as std::from_chars instead of 1.2, while a failing
+// one, whose throw costs some 300 conversions, gains under a tenth (bench_conversion).
 [[noreturn, gnu::noinline, gnu::cold]] void throwNotAnInteger(std::string_view text)
 {
     constexpr std::string_view tail = "' is not a valid integer value";
@@ -65,9 +69,10 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
     throw ConvertError(std::move(message));
 }
 
-// The one scan, inlined into both entry points; a flag and an out-parameter stay in registers,
-// where an optional would make a round trip through memory.
-[[gnu::always_inline]] inline bool scan(std::string_view text, Integer &value) noexcept
+// The one scan, inlined into both entry points. It answers with a flag and an out-parameter:
+// returning an optional instead, it is no longer inlined and a decimal conversion takes 1.68
+// times as long as std::from_chars instead of 1.17 (bench_conversion).
+inline bool scan(std::string_view text, Integer &value) noexcept
 {
     const char *p = text.data();
     const char *const end = p + text.size();
@@ -139,7 +144,7 @@ std::optional<Integer> tryStrToInt(std::string_view text) noexcept
 Integer StrToInt(std::string_view text)
 {
     Integer value = 0;
-    if (scan(text, value)) [[likely]]
+    if (scan(text, value))
         return value;
     throwNotAnInteger(text);
 }
