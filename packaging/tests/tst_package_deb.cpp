@@ -67,6 +67,8 @@ private slots:
     void dependsAreMetByDebianPackages();
     void packageHoldsTheProgramAndItsDesktopFiles();
     void binaryCarriesNoLibrarySearchPath();
+    void manualPageSpeaksTheReadersLanguage_data();
+    void manualPageSpeaksTheReadersLanguage();
 
     void extractedProgramShowsItsIcon();
     void extractedProgramEndsWithStatusZeroWhenClosed();
@@ -181,6 +183,30 @@ void PackageDebTest::binaryCarriesNoLibrarySearchPath()
         = runTool(u"readelf"_qs, { u"--dynamic"_qs, m_root + u"/usr/bin/calcolatrice"_qs });
     QVERIFY2(run.succeeded(), run.report());
     QVERIFY2(!run.out.contains("RUNPATH") && !run.out.contains("RPATH"), run.out);
+}
+
+void PackageDebTest::manualPageSpeaksTheReadersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("English") << u"C.UTF-8"_qs << u"DESCRIPTION"_qs;
+    QTest::newRow("English, by default") << u"de_DE.UTF-8"_qs << u"DESCRIPTION"_qs;
+    QTest::newRow("Italian") << u"it_IT.UTF-8"_qs << u"DESCRIZIONE"_qs;
+}
+
+void PackageDebTest::manualPageSpeaksTheReadersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, heading);
+    // As `man calcolatrice` finds it once installed: the packaged tree is the only manual.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"MANPATH"_qs, m_root + u"/usr/share/man"_qs);
+    environment.insert(u"LC_ALL"_qs, locale);
+    environment.insert(u"MANWIDTH"_qs, u"80"_qs);
+    environment.remove(u"MAN_KEEP_FORMATTING"_qs);
+    const auto man = runTool(u"man"_qs, { u"calcolatrice"_qs }, 60'000, environment);
+    QVERIFY2(man.succeeded(), man.report());
+    QVERIFY2(man.out.contains(heading.toUtf8()), man.out.left(400));
 }
 
 QString PackageDebTest::startExtractedProgram(QProcess &program)
