@@ -29,7 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 # Reproducible: the same modes whatever the builder's umask, and every time stamp in the
-# package the time of the commit it is built from (set when the package is packed, below).
+# package the time of the commit it is built from (cpack-time.cmake sets it when cpack packs).
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_CALC_SOURCE_DIR ${PROJECT_SOURCE_DIR})
