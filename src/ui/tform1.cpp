@@ -24,6 +24,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace calc {
@@ -114,6 +115,8 @@ void TForm1::buildControls()
                     control->setAccessibleName(row.accessibleName.toString());
                 if (m_style)
                     control->setStyle(m_style);
+                if constexpr (std::is_same_v<Control, Edit>)
+                    control->setGuard(m_guard);
                 control->setGeometry(m_scale.rect(row.place));
                 if (row.font.height > 0) {
                     QFont own = font();
@@ -279,9 +282,9 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::SpeedButton6Click()
 {
-    Edit1->clear();
-    edit2->clear();
-    Edit3->clear();
+    Edit1->clearText();
+    edit2->clearText();
+    Edit3->clearText();
 }
 
 } // namespace calc
