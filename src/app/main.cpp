@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/qt_texts.h"
 #include "app/start_up.h"
+#include "app/window_system.h"
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     char *qtArgv[]
         = { argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr };
+    if (!calc::windowSystemReady(qtArgv[0]))
+        return 1;
     const auto toolkit = calc::startToolkit(qtArgc, qtArgv);
     // Before the window is built, so that the toolkit's texts in it are Italian from the start.
     calc::installItalianQtTexts(*toolkit);
