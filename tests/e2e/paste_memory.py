@@ -1,0 +1,96 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""One large paste into the running calculator, through the real X clipboard, with its memory
+read from /proc: before the paste, at its peak, and after "Cancella". Shared by the real-window
+test (under address-space limits) and bench/run (the figures)."""
+
+import time
+
+import harness
+from harness import Atspi, wait_for
+
+REFUSED = "Testo troppo lungo: non c'è memoria sufficiente per incollarlo."
+# A 10 MB paste is laid out and painted by Qt a few times over; on a loaded machine that takes
+# its time.
+PASTE_SECONDS = 180
+TYPED = "12"
+
+
+def status_kib(pid, name):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(name + ":"):
+                return int(line.split()[1])
+    raise AssertionError(f"no {name} for process {pid}")
+
+
+def character_count(field):
+    return Atspi.Text.get_character_count(field)
+
+
+class PasteRound:
+    """The figures and the outcome of one paste of `size` characters."""
+
+    def __init__(self, desktop, size, limit_bytes=None):
+        self.size = size
+        prefix = ["prlimit", f"--as={limit_bytes}"] if limit_bytes else []
+        self.app = desktop.start_app(prefix=prefix)
+        clip = desktop.log_dir / f"paste-{size}.txt"
+        # Digits, so that the text is also a number too long for 32 bits.
+        clip.write_text("7" * size)
+        self._clipboard = desktop.start(f"xclip-{size}", ["xclip", "-quiet", "-selection",
+                                                          "clipboard", "-i", str(clip)])
+        wait_for(lambda: desktop.run(["xclip", "-o", "-selection", "clipboard", "-t",
+                                      "TARGETS"], check=False), "the clipboard to be owned")
+        self.app.set_field("Edit1", TYPED)
+        pid = self.app.process.pid
+        self.before_kib = status_kib(pid, "VmRSS")
+        started = time.monotonic()
+        self.app.key("ctrl+v")
+        field = self.app.field("Edit1")
+        self.refused_with = None
+        self.box_title = None
+
+        def done():
+            if character_count(field) == len(TYPED) + size:
+                return "pasted"
+            for child in harness.children(self.app.accessible):
+                if child.get_role() in (harness.Role.DIALOG, harness.Role.ALERT) \
+                        and harness.has_state(child, harness.State.SHOWING):
+                    return "refused"
+            if not self.app.process.running():
+                raise AssertionError(f"the calculator ended ({self.app.process.popen.returncode})"
+                                     f":\n{self.app.process.log()}")
+            return None
+
+        self.outcome = wait_for(done, "the paste to end", PASTE_SECONDS)
+        self.paste_seconds = time.monotonic() - started
+        self.peak_kib = status_kib(pid, "VmHWM")
+        if self.outcome == "refused":
+            box = self.app.error_box()
+            self.box_title = box.title
+            self.refused_with = box.texts()
+            box.click_ok()
+        count = character_count(field)
+        self.field_head = Atspi.Text.get_text(field, 0, len(TYPED))
+        self.field_tail = Atspi.Text.get_text(field, max(0, count - 3), count)
+        self.field_count = count
+        self.app.press("Cancella")
+        wait_for(lambda: character_count(field) == 0, "Cancella to empty Edit1", PASTE_SECONDS)
+        self.after_kib = status_kib(pid, "VmRSS")
+
+    def bytes_per_character(self):
+        return (self.peak_kib - self.before_kib) * 1024 / self.size
+
+    def sum_works(self):
+        """Whether 2 + 3 still gives 5."""
+        self.app.set_field("Edit1", "2")
+        self.app.set_field("edit2", "3")
+        self.app.press("Addiz")
+        self.app.wait_for_field("Edit3", "5")
+        return True
+
+    def end(self):
+        self.app.process.stop()
+        self._clipboard.stop()

@@ -1,0 +1,45 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Large pastes under tight memory: the program lives, the field holds what it had or the
+whole text, a refused paste is said so in Italian, and a sum still works after."""
+
+import sys
+
+import harness
+from paste_memory import REFUSED, TYPED, PasteRound
+
+MB = 1 << 20
+
+
+class PasteMemoryTest(harness.DesktopTestCase):
+    def test_large_pastes_under_address_space_limits(self):
+        rows = [
+            # address space, characters pasted
+            (200 * MB, 1_000_000),
+            (200 * MB, 10_000_000),
+            (400 * MB, 1_000_000),
+            (400 * MB, 10_000_000),
+        ]
+        for limit, size in rows:
+            with self.subTest(limit_mb=limit // MB, size=size):
+                paste = PasteRound(self.desktop, size, limit)
+                try:
+                    if paste.outcome == "pasted":
+                        self.assertEqual((paste.field_head, paste.field_tail), (TYPED, "777"))
+                    else:
+                        self.assertEqual(paste.refused_with, [REFUSED])
+                        self.assertEqual(paste.box_title, harness.APP_TITLE)
+                        self.assertEqual((paste.field_count, paste.field_head),
+                                         (len(TYPED), TYPED))
+                    self.assertTrue(paste.sum_works())
+                    print(f"\n  {limit // MB} MB limit, {size} characters: {paste.outcome}; "
+                          f"resident {paste.before_kib // 1024} MB before, "
+                          f"{paste.peak_kib // 1024} MB at the peak, "
+                          f"{paste.after_kib // 1024} MB after Cancella", file=sys.stderr)
+                finally:
+                    paste.end()
+
+
+if __name__ == "__main__":
+    harness.main()
