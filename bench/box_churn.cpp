@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Whether error boxes leave memory behind: "Addiz" clicked with a field that is not a number,
+// its error box opened and closed, over and over, with the heap in use (mallinfo2: bytes the
+// allocator has handed out and not had back) read after the first hundred boxes and at the
+// end. A leak, or a cache that never stops growing, shows as growth per box.
+//
+//   bench_box_churn [--boxes N]     (default 10000)
+//
+// Prints one line: boxes=<n> start_kb=<kB> end_kb=<kB> growth_kb=<kB> per_box_bytes=<B>
+
+#include "app/application.h"
+#include "controls/edit.h"
+#include "controls/speed_button.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+size_t heapInUse()
+{
+    // Deleted widgets are freed only once their deferred deletion has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int boxes = 10000;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--boxes") == 0)
+            boxes = std::atoi(argv[i + 1]);
+    }
+    constexpr int warmUp = 100;
+    int qtArgc = 1;
+    char *qtArgv[] = { argv[0], nullptr };
+    QApplication qtApplication(qtArgc, qtArgv);
+    calc::Application application;
+    if (!application.createMainForm())
+        return 1;
+    calc::TForm1 &form = *application.mainForm();
+    form.show();
+    form.Edit1->setText(QStringLiteral("12a"));
+    form.edit2->setText(QStringLiteral("5"));
+
+    // Closes each box as soon as its modal loop runs.
+    QPointer<QMessageBox> closing;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&closing] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box != closing && box->isVisible()) {
+            closing = box;
+            box->buttons().constFirst()->click();
+        }
+    });
+    closer.start(0);
+
+    size_t start = 0;
+    for (int i = 0; i < warmUp + boxes; ++i) {
+        if (i == warmUp)
+            start = heapInUse();
+        form.SpeedButton3->click();
+        QCoreApplication::processEvents();
+    }
+    const size_t end = heapInUse();
+    const double growth = double(end) - double(start);
+    std::printf("boxes=%d start_kb=%.1f end_kb=%.1f growth_kb=%.1f per_box_bytes=%.1f\n", boxes,
+        double(start) / 1024, double(end) / 1024, growth / 1024, growth / boxes);
+    return 0;
+}
