@@ -24,6 +24,7 @@ constexpr FontDesign signFont { .height = 35, .colour = clPurple };
 const WindowDesign formWindow {
     .caption = u"  CALCOLATRICE",
     .screenPlace = { 193, 106 },
+    .outerSize = { 544, 375 },
     .clientSize = { 536, 348 },
     .background = clBtnFace,
     .fontFamily = u"Comic Sans MS",

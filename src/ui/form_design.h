@@ -64,6 +64,7 @@ struct ControlDesign {
 struct WindowDesign {
     QStringView caption;
     QPoint screenPlace;
+    QSize outerSize; // with the frame of the system it was designed on
     QSize clientSize;
     Colour background;
     QStringView fontFamily;

@@ -15,10 +15,13 @@
 #include "controls/panel.h"
 #include "controls/speed_button.h"
 #include "ui/form_design.h"
+#include "ui/placement.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
@@ -96,8 +99,17 @@ void TForm1::buildWindow()
     formWindow.font.colour.applyTo(*this, QPalette::WindowText);
     setAutoFillBackground(true);
 
-    move(formWindow.screenPlace);
-    resize(m_scale.size(formWindow.clientSize));
+    // The frame is the window manager's and not known before the window is shown: the
+    // design's own stands in for it.
+    const QSize frame = formWindow.outerSize - formWindow.clientSize;
+    QRect place(formWindow.screenPlace, m_scale.size(formWindow.clientSize) + frame);
+    QScreen *screen = QGuiApplication::screenAt(formWindow.screenPlace);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        place = placeOnScreen(place, screen->availableGeometry());
+    move(place.topLeft());
+    resize(place.size() - frame);
 }
 
 void TForm1::buildControls()
