@@ -94,3 +94,22 @@ class PasteRound:
     def end(self):
         self.app.process.stop()
         self._clipboard.stop()
+
+
+def main():
+    """`paste_memory.py BINARY`: one line of figures for a 1 MB and a 10 MB paste each."""
+    import sys
+    harness.BINARY = sys.argv[1]
+    with harness.Desktop() as session:
+        for size in (1_000_000, 10_000_000):
+            paste = PasteRound(session, size)
+            try:
+                print(f"size={size} outcome={paste.outcome} before_kib={paste.before_kib} "
+                      f"peak_kib={paste.peak_kib} after_kib={paste.after_kib} "
+                      f"seconds={paste.paste_seconds:.2f}", flush=True)
+            finally:
+                paste.end()
+
+
+if __name__ == "__main__":
+    main()
