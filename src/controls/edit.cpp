@@ -13,7 +13,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #ifdef __GLIBC__
 #    include <malloc.h>
@@ -52,6 +57,59 @@ void giveBackFreedMemory()
 #endif
 }
 
+// How far past the caret a long text is laid out: no character is narrower than a pixel, so
+// a field's width in characters always fills it.
+int shownSpan(int width)
+{
+    return std::max(width, 1) * 2;
+}
+
+// A part of a long text laid out on one line, with the characters QLineEdit shows as blanks.
+class ShownPart final {
+public:
+    ShownPart(QString part, const QFont &font)
+    {
+        for (QChar &c : part) {
+            if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator
+                || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+                c = u' ';
+        }
+        m_layout.setText(part);
+        m_layout.setFont(font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        m_layout.setTextOption(option);
+        m_layout.setCacheEnabled(true);
+        m_layout.beginLayout();
+        m_line = m_layout.createLine();
+        m_layout.endLayout();
+    }
+    Q_DISABLE_COPY_MOVE(ShownPart)
+
+    QTextLayout &layout() { return m_layout; }
+    qreal x(int position) const { return m_line.cursorToX(position); }
+    qreal width() const { return m_line.naturalTextWidth(); }
+    int at(qreal x) const { return m_line.xToCursor(x); }
+
+private:
+    QTextLayout m_layout;
+    QTextLine m_line;
+};
+
+// The first character from which the text up to `end` fits in `width`, so that `end` stands
+// at the right edge.
+int startForRightEdge(const QString &all, int end, int width, const QFont &font)
+{
+    const int base = std::max(0, end - shownSpan(width));
+    const ShownPart part(all.mid(base, end - base), font);
+    const qreal endX = part.x(end - base);
+    int start = part.at(endX - (width - 1));
+    while (start < end - base && endX - part.x(start) > width - 1)
+        ++start;
+    return base + start;
+}
+
 bool deletesSelection(const QKeyEvent &event)
 {
     return event.matches(QKeySequence::Delete) || event.matches(QKeySequence::Backspace)
@@ -78,6 +136,21 @@ Edit::Edit(QWidget *parent)
     setMaxLength(std::numeric_limits<int>::max());
     setFrame(true);
     setFocusPolicy(Qt::StrongFocus);
+    // QLineEdit's caret blinks by a timer of its inner editing object, and every blink asks
+    // where the caret stands in the whole text; a long text's caret is steady instead.
+    for (QObject *child : children()) {
+        if (qstrcmp(child->metaObject()->className(), "QWidgetLineControl") == 0) {
+            m_lineControl = child;
+            child->installEventFilter(this);
+        }
+    }
+}
+
+bool Edit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lineControl && event->type() == QEvent::Timer && showsLongText())
+        return true;
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void Edit::clearText()
@@ -96,7 +169,10 @@ void Edit::pasteFrom(QClipboard::Mode mode)
     guarded([this, mode] {
         try {
             const QString pasted = QGuiApplication::clipboard()->text(mode);
-            if (!pasted.isEmpty())
+            // QLineEdit's own paste makes a short one an undo step of its own.
+            if (mode == QClipboard::Clipboard && pasted.size() <= longText && !hasLongSelection())
+                paste();
+            else if (!pasted.isEmpty())
                 replaceSelection(pasted);
         } catch (const std::bad_alloc &) {
             throw StandardError(pasteRefused);
@@ -199,6 +275,7 @@ void Edit::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    m_pressedAt = -1;
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -248,6 +325,141 @@ void Edit::dropEvent(QDropEvent *event)
         }
     });
     setFocus(Qt::MouseFocusReason);
+}
+
+QRect Edit::textArea() const
+{
+    // QLineEdit keeps two pixels between its contents and the text on each side.
+    constexpr int horizontalMargin = 2;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins())
+        .adjusted(horizontalMargin, 0, -horizontalMargin, 0);
+}
+
+int Edit::firstShown(const QString &all, int width)
+{
+    const int length = int(all.size());
+    const int cursor = cursorPosition();
+    int first = std::clamp(m_firstShown, 0, length);
+    if (cursor < first)
+        first = cursor;
+    bool pastRight = cursor - first > shownSpan(width);
+    if (!pastRight)
+        pastRight = ShownPart(all.mid(first, cursor - first), font()).width() > width - 1;
+    if (pastRight) {
+        first = startForRightEdge(all, cursor, width, font());
+    } else if (first > 0 && length - first <= shownSpan(width)
+        && ShownPart(all.mid(first), font()).width() < width - 1) {
+        // The end is in view: the text fills the field up to its right edge.
+        first = startForRightEdge(all, length, width, font());
+    }
+    m_firstShown = first;
+    return first;
+}
+
+int Edit::positionAt(int x) const
+{
+    const QRect area = textArea();
+    const QString all = text();
+    const int first = std::clamp(m_firstShown, 0, int(all.size()));
+    const ShownPart part(all.mid(first, shownSpan(area.width())), font());
+    return first + part.at(x - area.left());
+}
+
+void Edit::paintEvent(QPaintEvent *event)
+{
+    const QString all = text();
+    if (all.size() <= longText) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect area = textArea();
+    painter.setClipRect(area);
+    const int first = firstShown(all, area.width());
+    const int count = std::min(int(all.size()) - first, shownSpan(area.width()));
+    ShownPart part(all.mid(first, count), font());
+
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        const int start = std::max(selectionStart() - first, 0);
+        const int end = std::min(selectionEnd() - first, count);
+        if (start < end) {
+            QTextLayout::FormatRange range;
+            range.start = start;
+            range.length = end - start;
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selections << range;
+        }
+    }
+    // Centred in the height, as QLineEdit places its line.
+    const QPointF origin(
+        area.left(), area.top() + (area.height() - fontMetrics().height() + 1) / 2);
+    painter.setPen(palette().color(QPalette::Text));
+    part.layout().draw(&painter, origin, selections);
+    // A steady caret: QLineEdit's blink does not know where this one stands.
+    if (hasFocus() && !isReadOnly()) {
+        part.layout().drawCursor(&painter, origin, cursorPosition() - first,
+            style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    }
+}
+
+void Edit::mousePressEvent(QMouseEvent *event)
+{
+    if (!showsLongText() || event->button() != Qt::LeftButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    const int at = positionAt(event->position().toPoint().x());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        const int anchor = !hasSelectedText()      ? cursorPosition()
+            : cursorPosition() == selectionStart() ? selectionEnd()
+                                                   : selectionStart();
+        setSelection(anchor, at - anchor);
+        m_pressedAt = anchor;
+    } else {
+        setCursorPosition(at);
+        m_pressedAt = at;
+    }
+    event->accept();
+}
+
+void Edit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!showsLongText() || m_pressedAt < 0 || !(event->buttons() & Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    const int at = positionAt(event->position().toPoint().x());
+    setSelection(m_pressedAt, at - m_pressedAt);
+    event->accept();
+}
+
+void Edit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!showsLongText() || event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The word under the pointer: the run of characters between blanks.
+    const QString all = text();
+    const int at = std::min(positionAt(event->position().toPoint().x()), int(all.size()));
+    int start = at;
+    while (start > 0 && !all.at(start - 1).isSpace())
+        --start;
+    int end = at;
+    while (end < all.size() && !all.at(end).isSpace())
+        ++end;
+    setSelection(start, end - start);
+    m_pressedAt = -1;
+    event->accept();
 }
 
 } // namespace calc

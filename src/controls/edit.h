@@ -11,7 +11,9 @@
 // entry for every character inserted or removed (16 bytes each, for a 10 MB paste 160 MB more
 // than the text itself), so a long text goes in and out of this field without them, and its
 // undo history starts again. A paste that does not fit in memory is refused whole: the field
-// keeps what it had and the event guard reports it.
+// keeps what it had and the event guard reports it. QLineEdit also shapes its whole text on
+// every paint (a second for a megabyte, and the caret blinks twice a second), so a long text
+// is painted here from the part in view, and the mouse is mapped through that same part.
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -52,6 +54,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // Puts `text` in place of the selection (at the cursor when nothing is selected).
@@ -60,7 +67,17 @@ private:
     // Runs `action` as the event guard runs a handler; a paste refused is reported there.
     template<typename Action> void guarded(Action &&action);
 
+    bool showsLongText() const { return text().size() > longText; }
+    // Where a long text's characters are drawn: the field less its frame and margins.
+    QRect textArea() const;
+    // The first character in view of a long text, moved as little as keeps the caret in view.
+    int firstShown(const QString &all, int width);
+    int positionAt(int x) const;
+
     EventGuard *m_guard = nullptr;
+    QObject *m_lineControl = nullptr;
+    int m_firstShown = 0;
+    int m_pressedAt = -1;
 
     Q_DISABLE_COPY_MOVE(Edit)
 };

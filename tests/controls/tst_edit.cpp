@@ -27,6 +27,10 @@ private slots:
     void selectsAllUnlessFocusedByMouse_data();
     void selectsAllUnlessFocusedByMouse();
     void tabSelectsAllClickPlacesCaret();
+    void longTextsKeepNoUndoEntries_data();
+    void longTextsKeepNoUndoEntries();
+    void shortEditsStayUndoable();
+    void clickInLongTextPlacesCaretWhereShown();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -144,6 +148,87 @@ void TestEdit::tabSelectsAllClickPlacesCaret()
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, m_first->geometry().center());
     QCOMPARE(QApplication::focusWidget(), m_first);
     QVERIFY(!m_first->hasSelectedText());
+}
+
+void TestEdit::longTextsKeepNoUndoEntries_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+
+    const QString kept = QStringLiteral("12");
+    const QString pasted(Edit::longText + 1, u'7');
+    QTest::newRow("pasted with Ctrl+V") << QStringLiteral("paste") << kept + pasted;
+    QTest::newRow("emptied by Cancella") << QStringLiteral("clear") << QString();
+    QTest::newRow("selected and deleted") << QStringLiteral("delete") << QString();
+    QTest::newRow("selected and typed over") << QStringLiteral("type") << QStringLiteral("5");
+    QTest::newRow("selected and cut") << QStringLiteral("cut") << QString();
+}
+
+void TestEdit::longTextsKeepNoUndoEntries()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+
+    const QString longText(Edit::longText + 1, u'7');
+    m_first->setFocus();
+    QTest::keyClicks(m_first, QStringLiteral("12"));
+    QVERIFY(m_first->isUndoAvailable());
+    if (how == u"paste") {
+        QGuiApplication::clipboard()->setText(longText);
+        QTest::keySequence(m_first, QKeySequence::Paste);
+    } else {
+        QGuiApplication::clipboard()->setText(longText);
+        QTest::keySequence(m_first, QKeySequence::Paste);
+        if (how == u"clear") {
+            m_first->clearText();
+        } else {
+            m_first->selectAll();
+            if (how == u"delete")
+                QTest::keyClick(m_first, Qt::Key_Delete);
+            else if (how == u"type")
+                QTest::keyClick(m_first, Qt::Key_5);
+            else
+                QTest::keySequence(m_first, QKeySequence::Cut);
+        }
+    }
+    QCOMPARE(m_first->text(), expected);
+    // Undo would bring back a long text from entries of 16 bytes a character.
+    QVERIFY(!m_first->isUndoAvailable());
+    if (how == u"cut")
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12") + longText);
+}
+
+void TestEdit::shortEditsStayUndoable()
+{
+    m_first->setFocus();
+    QTest::keyClicks(m_first, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+    QTest::keySequence(m_first, QKeySequence::Paste);
+    QCOMPARE(m_first->text(), QStringLiteral("1234"));
+    QTest::keySequence(m_first, QKeySequence::Undo);
+    QCOMPARE(m_first->text(), QStringLiteral("12"));
+}
+
+void TestEdit::clickInLongTextPlacesCaretWhereShown()
+{
+    // The field shows the end of a long text; a click at its left edge lands among the last
+    // characters, not at the start where QLineEdit's own reckoning would put it.
+    const QString longText = QString(Edit::longText * 2, u'1') + QStringLiteral("2345");
+    m_first->setText(longText);
+    m_first->setFocus();
+    m_first->end(false);
+    m_first->repaint();
+    QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(6, m_first->height() / 2));
+    QVERIFY2(m_first->cursorPosition() > longText.size() - 100,
+        qPrintable(QString::number(m_first->cursorPosition())));
+    QVERIFY(m_first->cursorPosition() < longText.size());
+
+    m_first->setCursorPosition(0);
+    m_first->repaint();
+    QTest::mouseClick(
+        m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 6, m_first->height() / 2));
+    QVERIFY2(m_first->cursorPosition() > 0 && m_first->cursorPosition() < 100,
+        qPrintable(QString::number(m_first->cursorPosition())));
 }
 
 QTEST_MAIN(TestEdit)
