@@ -157,6 +157,8 @@ private slots:
     void metainfoTellsLicenceAndDeveloper_data();
     void metainfoTellsLicenceAndDeveloper();
 
+    void everyFileNamesTheProjectVersion_data();
+    void everyFileNamesTheProjectVersion();
     void manualPageRendersWithoutWarnings_data();
     void manualPageRendersWithoutWarnings();
     void manualPageTellsWhatTheProgramReadsAndAccepts_data();
@@ -270,6 +272,33 @@ void PackageFilesTest::metainfoValidates()
     // It succeeds with pedantic notes too; it prints them as "P: ...", "I: ..." lines.
     static const QRegularExpression note(u"^[EWIP]: "_qs, QRegularExpression::MultilineOption);
     QVERIFY2(run.succeeded() && !QString::fromUtf8(run.out + run.err).contains(note), run.report());
+}
+
+void PackageFilesTest::everyFileNamesTheProjectVersion_data()
+{
+    // Where a release writes its version by hand; each must agree with the project's.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("changelog's latest entry")
+        << packagingDir + u"/changelog"_qs << u"^calcolatrice \\(([^)]+)\\)"_qs;
+    QTest::newRow("metainfo's latest release")
+        << metainfoFile << u"<release version=\"([^\"]+)\""_qs;
+    QTest::newRow("English manual page")
+        << manualPages[0] << u"^\\.TH .* \"calcolatrice ([^\"]+)\""_qs;
+    QTest::newRow("Italian manual page")
+        << manualPages[1] << u"^\\.TH .* \"calcolatrice ([^\"]+)\""_qs;
+}
+
+void PackageFilesTest::everyFileNamesTheProjectVersion()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, pattern);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const auto match = QRegularExpression(pattern, QRegularExpression::MultilineOption)
+                           .match(QString::fromUtf8(file.readAll()));
+    QVERIFY2(match.hasMatch(), qPrintable(pattern));
+    QCOMPARE(match.captured(1), QStringLiteral(CALC_VERSION));
 }
 
 void PackageFilesTest::manualPageRendersWithoutWarnings_data()
