@@ -7,6 +7,7 @@
 #include "clock/time_to_str.h"
 #include "controls/accessible_caption.h"
 #include "controls/accessible_speed_button.h"
+#include "controls/accessible_text_limit.h"
 #include "controls/announcer.h"
 #include "controls/edit.h"
 #include "controls/event_guard.h"
@@ -58,6 +59,7 @@ void installAccessibleFactories()
     QAccessible::installFactory(&AccessibleSpeedButton::create);
     QAccessible::installFactory(&AccessibleAnnouncer::create);
     QAccessible::installFactory(&accessibleForm);
+    installAccessibleTextLimit();
 }
 
 TForm1::TForm1(EventGuard &guard, const FormServices &services)

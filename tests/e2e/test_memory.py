@@ -7,6 +7,7 @@ whole text, a refused paste is said so in Italian, and a sum still works after."
 import sys
 
 import harness
+from harness import Atspi
 from paste_memory import REFUSED, TYPED, PasteRound
 
 MB = 1 << 20
@@ -39,6 +40,26 @@ class PasteMemoryTest(harness.DesktopTestCase):
                           f"{paste.after_kib // 1024} MB after Cancella", file=sys.stderr)
                 finally:
                     paste.end()
+
+    def test_screen_readers_are_not_sent_the_pasted_megabyte(self):
+        changes = []
+        listener = Atspi.EventListener.new(
+            lambda event: changes.append((event.type, event.detail1, event.detail2)))
+        for event in ("object:text-changed", "object:text-caret-moved"):
+            listener.register(event)
+        try:
+            paste = PasteRound(self.desktop, 1_000_000)
+            try:
+                self.assertEqual(paste.outcome, "pasted")
+                harness.pump_events()
+                edits = [c for c in changes if c[0].startswith("object:text-changed")]
+                self.assertEqual([c for c in edits if c[2] > 4096], [])
+                self.assertIn(("object:text-caret-moved", len(TYPED) + paste.size, 0), changes)
+            finally:
+                paste.end()
+        finally:
+            for event in ("object:text-changed", "object:text-caret-moved"):
+                listener.deregister(event)
 
 
 if __name__ == "__main__":

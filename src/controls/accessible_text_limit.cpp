@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "controls/accessible_text_limit.h"
+
+#include "controls/edit.h"
+
+#include <QAccessible>
+
+namespace calc {
+
+namespace {
+
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void limitTextEvents(QAccessibleEvent *event);
+
+void forward(QAccessibleEvent *event)
+{
+    // The toolkit passes an event to the platform only while no handler is installed.
+    QAccessible::installUpdateHandler(previousHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&limitTextEvents);
+}
+
+bool isLong(const QString &text)
+{
+    return text.size() > Edit::longText;
+}
+
+void limitTextEvents(QAccessibleEvent *event)
+{
+    int cursor = -1;
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
+        if (isLong(inserted->textInserted()))
+            cursor = inserted->cursorPosition();
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
+        if (isLong(removed->textRemoved()))
+            cursor = removed->cursorPosition();
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        const auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
+        if (isLong(updated->textInserted()) || isLong(updated->textRemoved()))
+            cursor = updated->cursorPosition();
+        break;
+    }
+    default:
+        break;
+    }
+    if (cursor < 0 || !event->object()) {
+        forward(event);
+        return;
+    }
+    QAccessibleTextCursorEvent moved(event->object(), cursor);
+    forward(&moved);
+}
+
+} // namespace
+
+void installAccessibleTextLimit()
+{
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(&limitTextEvents);
+    if (current != &limitTextEvents)
+        previousHandler = current;
+}
+
+} // namespace calc
