@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace calc {
 
 QColor Colour::resolved(const QPalette &palette) const
@@ -22,18 +24,23 @@ QColor Colour::resolved(const QPalette &palette) const
     return palette.color(QPalette::Window);
 }
 
-void Colour::applyTo(QWidget &widget, QPalette::ColorRole role) const
+bool Colour::referTo(QWidget &widget, QPalette::ColorRole role) const
 {
-    if (m_kind == Kind::Parent)
-        return;
     if (m_kind == Kind::System && role == widget.backgroundRole()) {
         widget.setBackgroundRole(m_role);
-        return;
+        return true;
     }
     if (m_kind == Kind::System && role == widget.foregroundRole()) {
         widget.setForegroundRole(m_role);
-        return;
+        return true;
     }
+    return false;
+}
+
+void Colour::applyTo(QWidget &widget, QPalette::ColorRole role) const
+{
+    if (m_kind == Kind::Parent || referTo(widget, role))
+        return;
     QPalette palette = widget.palette();
     palette.setColor(role, resolved(palette));
     widget.setPalette(palette);
@@ -42,11 +49,15 @@ void Colour::applyTo(QWidget &widget, QPalette::ColorRole role) const
 void Colour::applyReadable(QWidget &widget, QPalette::ColorRole textRole, const Colour &text,
     QPalette::ColorRole backgroundRole, const Colour &background)
 {
-    text.applyTo(widget, textRole);
-    background.applyTo(widget, backgroundRole);
+    // One new palette at most: each one set is handed on to every child of the widget.
+    QPalette palette = widget.palette();
+    for (const auto &[colour, role] :
+        { std::pair { &text, textRole }, { &background, backgroundRole } }) {
+        if (colour->m_kind != Kind::Parent && !colour->referTo(widget, role))
+            palette.setColor(role, colour->resolved(palette));
+    }
 
     const QWidget *parent = widget.parentWidget();
-    QPalette palette = widget.palette();
     const auto textIn = [&](QPalette::ColorGroup group) {
         switch (text.m_kind) {
         case Kind::Fixed:
@@ -80,7 +91,8 @@ void Colour::applyReadable(QWidget &widget, QPalette::ColorRole textRole, const 
             palette.setColor(
                 group, backgroundRole, readableAgainst(background.m_rgb, textIn(group)));
     }
-    if (palette != widget.palette())
+    const QPalette &before = widget.palette();
+    if (palette != before || palette.resolveMask() != before.resolveMask())
         widget.setPalette(palette);
 }
 

@@ -45,6 +45,9 @@ private:
 
     // The colour as painted with the given palette.
     QColor resolved(const QPalette &palette) const;
+    // Where the widget paints `role` as its background or foreground and this is a system
+    // colour, points that role at the system's and returns true.
+    bool referTo(QWidget &widget, QPalette::ColorRole role) const;
 
     constexpr Colour(Kind kind, QRgb rgb, QPalette::ColorRole role)
         : m_kind(kind)

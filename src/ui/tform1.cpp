@@ -72,6 +72,7 @@ TForm1::TForm1(EventGuard &guard, const FormServices &services)
     m_announcer = new Announcer(this);
     bindClicks();
     buildTimer();
+    m_built = true;
 }
 
 TForm1::~TForm1()
@@ -239,7 +240,7 @@ void TForm1::changeEvent(QEvent *event)
     // A new colour scheme reaches the window as a change of its palette, which none of our
     // own colours causes (they are the controls'). Once every control has taken it in, make
     // each text readable on it again.
-    if (event->type() == QEvent::PaletteChange && !m_coloursQueued) {
+    if (event->type() == QEvent::PaletteChange && m_built && !m_coloursQueued) {
         m_coloursQueued = true;
         QMetaObject::invokeMethod(this, &TForm1::applyColours, Qt::QueuedConnection);
     }

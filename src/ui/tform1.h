@@ -116,6 +116,7 @@ private:
     Announcer *m_announcer = nullptr;
     DesignScale m_scale { 0, 0 };
     FormatSettings m_formatSettings;
+    bool m_built = false; // the window's own palette changes while it is built
     bool m_coloursQueued = false;
 
     Q_DISABLE_COPY_MOVE(TForm1)
