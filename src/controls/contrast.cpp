@@ -6,16 +6,25 @@
 #include <QColor>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace calc {
 
 namespace {
 
+// The sRGB channel value as linear light, computed once for all 256 values.
 double linear(int channel)
 {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values {};
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double c = double(i) / 255.0;
+            values[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return table[size_t(channel)];
 }
 
 double relativeLuminance(QRgb colour)
