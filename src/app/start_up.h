@@ -12,15 +12,17 @@
 namespace calc {
 
 // Creates the toolkit's application object from `argc` and `argv`, which must outlive it,
-// with the start-up measures that bench/run shows to pay:
+// with the start-up measures that pay, each measured against the same build without it by
+// bench/run's map watcher (30 interleaved pairs) or by bench/run's idle figures:
 // - the font configuration loads on a thread of its own while the toolkit connects to the
-//   display: parsing it was a third of the work before the window appeared, and start-up
-//   went from about 1.15 to about 1.08 times that of a bare Qt window;
+//   display, where parsing it held up the window's first font: the window maps about a tenth
+//   sooner (64 against 70 ms on a busy machine);
 // - repaints go to the X server by its socket, not shared memory, unless the environment
 //   already chooses: with shared memory each repaint first waited for the server to finish
-//   the last one, and idling took three wake-ups a second instead of one;
+//   the last one, and the idle clock woke the program 3.1 times a second instead of 1.0;
 // - the window icon's sizes are each read as the PNG they are: left to guess, the image
-//   reader loaded every image plugin (and libjpeg) at each start only to ask it about the file.
+//   reader loads the GIF, ICO and JPEG plugins (and libjpeg) only to ask them about the
+//   file. That saves 0.1 MiB of resident memory; start-up time shows no difference.
 // It also names the desktop entry, which is the window's app id on Wayland.
 // Returns once the font configuration is loaded and the icon set for every window.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
