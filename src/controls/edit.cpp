@@ -168,12 +168,12 @@ void Edit::pasteFrom(QClipboard::Mode mode)
         return;
     guarded([this, mode] {
         try {
-            const QString pasted = QGuiApplication::clipboard()->text(mode);
+            QString pasted = QGuiApplication::clipboard()->text(mode);
             // QLineEdit's own paste makes a short one an undo step of its own.
             if (mode == QClipboard::Clipboard && pasted.size() <= longText && !hasLongSelection())
                 paste();
             else if (!pasted.isEmpty())
-                replaceSelection(pasted);
+                replaceSelection(std::move(pasted));
         } catch (const std::bad_alloc &) {
             throw StandardError(pasteRefused);
         }
@@ -199,29 +199,33 @@ bool Edit::hasLongSelection() const
     return selectionLength() > longText;
 }
 
-void Edit::replaceSelection(const QString &inserted)
+void Edit::replaceSelection(QString inserted)
 {
     if (inserted.size() <= longText && !hasLongSelection()) {
         insert(inserted);
         return;
     }
-    const QString current = text();
+    QString current = text();
     const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
     const qsizetype removed = selectionLength();
     const qsizetype kept = current.size() - removed;
-    ensureRoomFor(kept + inserted.size());
+    const qsizetype added = inserted.size();
+    ensureRoomFor(kept + added);
     QString changed;
     if (kept == 0) {
-        changed = inserted;
+        changed = std::move(inserted);
     } else {
-        changed.reserve(kept + inserted.size());
+        changed.reserve(kept + added);
         changed.append(QStringView(current).left(start));
         changed.append(inserted);
         changed.append(QStringView(current).mid(start + removed));
     }
+    // No copy more than the field's own while Qt lays the new text out.
+    inserted = QString();
+    current = QString();
     // setText starts the undo history again instead of adding an entry per character.
     setText(changed);
-    setCursorPosition(int(start + inserted.size()));
+    setCursorPosition(int(start + added));
     if (removed > longText)
         giveBackFreedMemory();
 }
@@ -315,11 +319,12 @@ void Edit::dropEvent(QDropEvent *event)
     const int at = cursorPositionAt(event->position().toPoint());
     guarded([this, event, at] {
         try {
-            const QString dropped = event->mimeData()->text();
+            QString dropped = event->mimeData()->text();
+            const int length = int(dropped.size());
             deselect();
             setCursorPosition(at);
-            replaceSelection(dropped);
-            setSelection(at, int(dropped.size()));
+            replaceSelection(std::move(dropped));
+            setSelection(at, length);
         } catch (const std::bad_alloc &) {
             throw StandardError(pasteRefused);
         }

@@ -62,7 +62,7 @@ protected:
 
 private:
     // Puts `text` in place of the selection (at the cursor when nothing is selected).
-    void replaceSelection(const QString &text);
+    void replaceSelection(QString text);
     bool hasLongSelection() const;
     // Runs `action` as the event guard runs a handler; a paste refused is reported there.
     template<typename Action> void guarded(Action &&action);
