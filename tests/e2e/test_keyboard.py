@@ -90,6 +90,37 @@ class KeyboardTest(harness.DesktopTestCase):
                 app.key(keys)
                 self.assertEqual(app.wait_exit(), 0)
 
+    def test_context_menu_of_a_field_is_italian_in_an_english_locale(self):
+        self.app.process.stop()
+        self.app = self.desktop.start_app(locale="en_US.UTF-8")
+        # A popup is not on the window's accessible tree; a screen reader follows the focus
+        # through its items, and so does this test.
+        focused = []
+
+        def on_focus(event):
+            if event.detail1 and event.source.get_role() == Role.MENU_ITEM:
+                focused.append(event.source.get_name().split("\t")[0])
+
+        listener = Atspi.EventListener.new(on_focus)
+        listener.register("object:state-changed:focused")
+        try:
+            self.app.type("12")
+            self.app.wait_for_field("Edit1", "12")
+            # All of it selected: undoing, cutting, copying and deleting are what is offered.
+            self.app.key("ctrl+a", "Menu")
+            expected = {"Annulla", "Taglia", "Copia", "Elimina"}
+            # Down until every item has had the focus once; each step waits for its item.
+            for _ in range(2 * len(expected)):
+                if expected <= set(focused):
+                    break
+                before = len(focused)
+                self.app.key("Down")
+                wait_for(lambda: len(focused) > before, "the next menu item")
+            self.assertLessEqual(expected, set(focused), focused)
+            self.app.key("Escape")
+        finally:
+            listener.deregister("object:state-changed:focused")
+
     def test_a_new_result_is_announced(self):
         # The result field's text changes, as a screen reader learns of any text; and because
         # Orca speaks text changes in the focused control alone, a notification appears with
