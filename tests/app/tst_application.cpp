@@ -157,8 +157,10 @@ void TestApplication::errorBoxBlocksWindowAndGivesFocusBack()
     // While the box is open, a click on "Cancella" must not reach the window.
     ModalBoxCloser closer;
     bool formActiveUnderBox = true;
-    closer.onEachBox([&](QMessageBox &) {
-        formActiveUnderBox = form->isActiveWindow();
+    closer.onEachBox([&](QMessageBox &box) {
+        // Activation reaches the box through the window system's queue, after the box shows.
+        formActiveUnderBox
+            = !QTest::qWaitFor([&] { return box.isActiveWindow(); }) || form->isActiveWindow();
         QTest::mouseClick(
             form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->SpeedButton6));
     });
