@@ -12,9 +12,10 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     char *qtArgv[]
         = { argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr };
-    if (!calc::windowSystemReady(qtArgv[0]))
-        return 1;
+    calc::WindowSystemCheck windowSystem(qtArgv[0]);
     const auto toolkit = calc::startToolkit(qtArgc, qtArgv);
+    if (!windowSystem.started(*toolkit))
+        return 1;
     // Before the window is built, so that the toolkit's texts in it are Italian from the start.
     calc::installItalianQtTexts(*toolkit);
     return calc::Application().run();

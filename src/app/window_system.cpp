@@ -4,15 +4,18 @@
 #include "app/window_system.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QPluginLoader>
+#include <QScreen>
 #include <QStringList>
 
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace calc {
@@ -21,6 +24,9 @@ namespace {
 
 // Qt draws nothing right on fewer bits a pixel: 8-bit displays crash it.
 constexpr int minimumDepth = 15;
+
+// Set while the toolkit starts: where its messages go until it has.
+WindowSystemCheck *starting = nullptr;
 
 // Where Qt looks for its platform plugins, in its order.
 QStringList platformPluginFolders()
@@ -70,9 +76,8 @@ std::optional<QString> x11Problem()
             "cannot open a window: DISPLAY is not set. Start the calculator from a "
             "graphical session, or set DISPLAY to a running X server (such as DISPLAY=:0).");
     }
-    int screenNumber = 0;
     const std::unique_ptr<xcb_connection_t, XcbDisconnect> connection(
-        xcb_connect(nullptr, &screenNumber));
+        xcb_connect(nullptr, nullptr));
     switch (xcb_connection_has_error(connection.get())) {
     case 0:
         break;
@@ -85,17 +90,6 @@ std::optional<QString> x11Problem()
                               "Start it, or set DISPLAY to an X server that is running "
                               "and lets you in.")
             .arg(display);
-    }
-    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
-    for (int i = 0; i < screenNumber && screen.rem > 0; ++i)
-        xcb_screen_next(&screen);
-    if (screen.rem > 0 && screen.data->root_depth < minimumDepth) {
-        return QStringLiteral("cannot open a window: display \"%1\" has %2 bits a pixel, and "
-                              "the calculator needs at least %3. Start the X server with a "
-                              "depth of 16 or 24 (such as Xvfb -screen 0 1280x1024x24).")
-            .arg(display)
-            .arg(screen.data->root_depth)
-            .arg(minimumDepth);
     }
     return std::nullopt;
 }
@@ -133,14 +127,75 @@ std::optional<QString> windowSystemProblem()
     return firstProblem;
 }
 
-bool windowSystemReady(const char *programName)
+static std::optional<QString> depthProblem(int depth)
 {
-    const std::optional<QString> problem = windowSystemProblem();
-    if (!problem)
-        return true;
-    const QString name = QDir(QString::fromLocal8Bit(programName)).dirName();
-    std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(*problem));
-    return false;
+    if (depth >= minimumDepth)
+        return std::nullopt;
+    return QStringLiteral("cannot open a window: display \"%1\" has %2 bits a pixel, and the "
+                          "calculator needs at least %3. Start the X server with a depth of 16 "
+                          "or 24 (such as Xvfb -screen 0 1280x1024x24).")
+        .arg(qEnvironmentVariable("DISPLAY"))
+        .arg(depth)
+        .arg(minimumDepth);
+}
+
+WindowSystemCheck::WindowSystemCheck(const char *programName)
+    : m_programName(QDir(QString::fromLocal8Bit(programName)).dirName())
+{
+    starting = this;
+    m_previousHandler = qInstallMessageHandler(&WindowSystemCheck::holdMessage);
+}
+
+WindowSystemCheck::~WindowSystemCheck()
+{
+    release();
+}
+
+bool WindowSystemCheck::started(const QGuiApplication &toolkit)
+{
+    const QScreen *screen = toolkit.primaryScreen();
+    const std::optional<QString> problem
+        = toolkit.platformName() == u"xcb" && screen ? depthProblem(screen->depth()) : std::nullopt;
+    if (problem) {
+        m_held.clear();
+        say(*problem);
+    }
+    release();
+    return !problem;
+}
+
+void WindowSystemCheck::holdMessage(
+    QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        starting->m_held << qFormatLogMessage(type, context, message);
+        return;
+    }
+    // The toolkit found no platform it could start and would abort now. The diagnosis costs a
+    // connection and a look at every platform plugin, so it is made only here, on failure.
+    starting->say(windowSystemProblem().value_or(
+        QStringLiteral("cannot open a window: the platform \"%1\" did not start (for "
+                       "Wayland, a compositor must be running and WAYLAND_DISPLAY name it). "
+                       "Unset QT_QPA_PLATFORM, or set it to a platform that works here.")
+            .arg(qEnvironmentVariable("QT_QPA_PLATFORM"))));
+    std::_Exit(1);
+}
+
+void WindowSystemCheck::say(const QString &problem) const
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(m_programName), qPrintable(problem));
+    std::fflush(stderr);
+}
+
+void WindowSystemCheck::release()
+{
+    if (starting != this)
+        return;
+    qInstallMessageHandler(m_previousHandler);
+    starting = nullptr;
+    for (const QString &message : std::as_const(m_held))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    m_held.clear();
 }
 
 } // namespace calc
