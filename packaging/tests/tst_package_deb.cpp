@@ -237,7 +237,9 @@ void PackageDebTest::extractedProgramShowsItsIcon()
     QVERIFY2(!window.isEmpty(), "the unpacked program showed no window");
 
     // The property holds every size, one after another; each must be the installed picture.
-    const QList<quint32> property = windowIconProperty(window);
+    // The large sizes follow the window's map by a turn of its event loop.
+    QList<quint32> property;
+    QTRY_VERIFY_WITH_TIMEOUT((property = windowIconProperty(window)).size() > 256 * 256, 20'000);
     QList<int> sizes;
     for (qsizetype at = 0; at + 2 <= property.size();) {
         const int width = int(property[at]);

@@ -6,9 +6,11 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QTimer>
 
 #include <fontconfig/fontconfig.h>
 
+#include <initializer_list>
 #include <system_error>
 #include <thread>
 
@@ -40,6 +42,17 @@ private:
     std::thread m_thread;
 };
 
+QIcon iconOfSizes(std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (const int size : sizes) {
+        QImageReader reader(QStringLiteral(":/icons/calcolatrice-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
@@ -53,14 +66,13 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("calcolatrice"));
     auto application = std::make_unique<QApplication>(argc, argv);
     // Set before any window exists, so the main window and the error boxes all carry it, in
-    // every size it is drawn in, so that each place that shows it picks a sharp one.
-    QIcon icon;
-    for (const int size : { 16, 24, 32, 48, 64, 128, 256 }) {
-        QImageReader reader(QStringLiteral(":/icons/calcolatrice-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    QApplication::setWindowIcon(icon);
+    // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes
+    // of title bars and task bars go with the window as it maps; the large ones, for docks and
+    // switchers, follow in the event loop's first turn: sent first, they held the window back.
+    QApplication::setWindowIcon(iconOfSizes({ 16, 24, 32, 48, 64 }));
+    QTimer::singleShot(0, application.get(), [] {
+        QApplication::setWindowIcon(iconOfSizes({ 16, 24, 32, 48, 64, 128, 256 }));
+    });
     return application;
 }
 

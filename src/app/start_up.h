@@ -22,7 +22,10 @@ namespace calc {
 //   the last one, and the idle clock woke the program 3.1 times a second instead of 1.0;
 // - the window icon's sizes are each read as the PNG they are: left to guess, the image
 //   reader loads the GIF, ICO and JPEG plugins (and libjpeg) only to ask them about the
-//   file. That saves 0.1 MiB of resident memory; start-up time shows no difference.
+//   file. That saves 0.1 MiB of resident memory; start-up time shows no difference;
+// - the icon's 128 and 256 pixel sizes are given to the windows in the event loop's first
+//   turn, after the window's map request: sent before it, they made the window map later
+//   (1.13 against 1.01 times the reference's start-up, 21 pairs).
 // It also names the desktop entry, which is the window's app id on Wayland.
 // Returns once the font configuration is loaded and the icon set for every window.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
