@@ -21,9 +21,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the binary links come from dpkg-shlibdeps; what Qt loads at run time does not
-# show there: the X11 platform plugin, and the font that stands in for the design font.
+# show there: the X11 platform plugin, the font that stands in for the design font, and Qt's
+# own Italian texts (the fields' context menu), which the program loads by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-comic-neue, qt6-translations-l10n")
 # On a Wayland session, Qt's Wayland plugin lets the program run as a native client; without
 # it, Qt falls back to X11 through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

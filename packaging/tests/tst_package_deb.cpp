@@ -128,6 +128,7 @@ void PackageDebTest::dependsNameWhatQtLoadsAtRunTime_data()
     // fontconfig finds the stand-in for the design font.
     QTest::newRow("X11 platform plugin") << u"qt6-qpa-plugins"_qs;
     QTest::newRow("stand-in font") << u"fonts-comic-neue"_qs;
+    QTest::newRow("Qt's Italian texts") << u"qt6-translations-l10n"_qs;
 }
 
 void PackageDebTest::dependsNameWhatQtLoadsAtRunTime()
