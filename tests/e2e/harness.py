@@ -132,6 +132,16 @@ class App:
                                 str(self.process.pid), "--name", "CALCOLATRICE"], check=False)
         return out.split()[0] if out else None
 
+    def frame_extents(self):
+        """The window manager's frame around the window: left, right, top, bottom."""
+        def read():
+            out = self.desktop.run(["xprop", "-id", self.window_id, "_NET_FRAME_EXTENTS"],
+                                   check=False)
+            if not out or "=" not in out:
+                return None
+            return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+        return wait_for(read, "the window's frame")
+
     def control(self, role, name):
         key = (role, name)
         if key not in self._controls:

@@ -11,21 +11,11 @@ from harness import extents
 class SmallScreenTest(harness.DesktopTestCase):
     desktop_options = {"screen": "320x240x24"}
 
-    def frame_extents(self, app):
-        """The window manager's frame around the window: left, right, top, bottom."""
-        def read():
-            out = self.desktop.run(["xprop", "-id", app.window_id, "_NET_FRAME_EXTENTS"],
-                                   check=False)
-            if not out or "=" not in out:
-                return None
-            return tuple(int(v) for v in out.split("=", 1)[1].split(","))
-        return harness.wait_for(read, "the window's frame")
-
     def test_whole_window_is_on_a_screen_smaller_than_it(self):
         app = self.desktop.start_app()
         try:
             x, y, width, height = extents(app.window)
-            left, right, top, bottom = self.frame_extents(app)
+            left, right, top, bottom = app.frame_extents()
             frame = (x - left, y - top, x + width + right, y + height + bottom)
             self.assertGreaterEqual(frame[:2], (0, 0), frame)
             self.assertLessEqual(frame[2:], (320, 240), frame)

@@ -9,21 +9,11 @@ from harness import Role, extents
 
 
 class WindowTest(harness.DesktopTestCase):
-    def frame_extents(self, app):
-        """The window manager's frame around the window: left, right, top, bottom."""
-        def read():
-            out = self.desktop.run(["xprop", "-id", app.window_id, "_NET_FRAME_EXTENTS"],
-                                   check=False)
-            if not out or "=" not in out:
-                return None
-            return tuple(int(v) for v in out.split("=", 1)[1].split(","))
-        return harness.wait_for(read, "the window's frame")
-
     def title_bar_point(self, app, from_right):
         """A point in the middle of the title bar's height, `from_right` pixels from its right
         end, or from its left end when negative."""
         x, y, width, _ = extents(app.window)
-        left, right, top, _ = self.frame_extents(app)
+        left, right, top, _ = app.frame_extents()
         middle = y - top // 2
         if from_right < 0:
             return x - left - from_right, middle
@@ -33,7 +23,7 @@ class WindowTest(harness.DesktopTestCase):
         app = self.desktop.start_app()
         try:
             x, y, _, _ = extents(app.window)
-            left, _, top, _ = self.frame_extents(app)
+            left, _, top, _ = app.frame_extents()
             self.assertEqual((x - left, y - top), (193, 106))
         finally:
             app.process.stop()
