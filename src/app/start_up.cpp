@@ -10,6 +10,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#ifdef __GLIBC__
+#    include <malloc.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <system_error>
 #include <thread>
@@ -53,10 +59,25 @@ QIcon iconOfSizes(std::initializer_list<int> sizes)
     return icon;
 }
 
+// One heap for all the threads, unless the environment already chooses. Each thread that
+// allocates would otherwise get a heap of its own that reserves 64 MiB of address space: the
+// toolkit's threads took the program from about 105 to 233 MiB of it, so under a limit on
+// address space (ulimit -v) an error box could find no memory left.
+void shareOneHeap()
+{
+#ifdef __GLIBC__
+    const char *tunables = std::getenv("GLIBC_TUNABLES");
+    if (!std::getenv("MALLOC_ARENA_MAX") && !(tunables && std::strstr(tunables, "arena_max")))
+        mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 {
+    // Before any thread starts.
+    shareOneHeap();
     // First, so that loading the font configuration overlaps connecting to the display.
     const FontConfigWarmUp fontConfig;
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))

@@ -37,12 +37,16 @@ constexpr const char *pasteRefused
 // What a field takes per character once Qt has laid its text out (the text, the copy it
 // displays, the glyphs and their positions: about 37 bytes), with room for the shaping.
 constexpr size_t bytesPerCharacter = 48;
+// Left over after a paste for the window to go on: laying out, painting, an error box. Qt's
+// windowing code does not survive an allocation that fails, so the paste must not take the
+// last of the memory.
+constexpr size_t workingRoom = size_t(16) << 20;
 
-// Throws std::bad_alloc unless a field of `characters` would fit in memory now. Only asked
-// for, never touched, the block costs no resident memory.
+// Throws std::bad_alloc unless a field of `characters` would fit in memory now, with working
+// room to spare. Only asked for, never touched, the block costs no resident memory.
 void ensureRoomFor(qsizetype characters)
 {
-    const size_t bytes = size_t(characters) * bytesPerCharacter;
+    const size_t bytes = size_t(characters) * bytesPerCharacter + workingRoom;
     void *room = std::malloc(bytes);
     if (!room)
         throw std::bad_alloc();

@@ -5,6 +5,7 @@
 read from /proc: before the paste, at its peak, and after "Cancella". Shared by the real-window
 test (under address-space limits) and bench/run (the figures)."""
 
+import subprocess
 import time
 
 import harness
@@ -41,8 +42,14 @@ class PasteRound:
         clip.write_text("7" * size)
         self._clipboard = desktop.start(f"xclip-{size}", ["xclip", "-quiet", "-selection",
                                                           "clipboard", "-i", str(clip)])
-        wait_for(lambda: desktop.run(["xclip", "-o", "-selection", "clipboard", "-t",
-                                      "TARGETS"], check=False), "the clipboard to be owned")
+        def owned():
+            try:
+                return desktop.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
+                                   timeout=5, check=False)
+            except subprocess.TimeoutExpired:
+                return None
+
+        wait_for(owned, "the clipboard to be owned")
         self.app.set_field("Edit1", TYPED)
         pid = self.app.process.pid
         self.before_kib = status_kib(pid, "VmRSS")
@@ -53,15 +60,16 @@ class PasteRound:
         self.box_title = None
 
         def done():
+            # First, or the accessibility bus's word that the program is gone hides why.
+            if not self.app.process.running():
+                raise AssertionError(f"the calculator ended ({self.app.process.popen.returncode})"
+                                     f":\n{self.app.process.log()}")
             if character_count(field) == len(TYPED) + size:
                 return "pasted"
             for child in harness.children(self.app.accessible):
                 if child.get_role() in (harness.Role.DIALOG, harness.Role.ALERT) \
                         and harness.has_state(child, harness.State.SHOWING):
                     return "refused"
-            if not self.app.process.running():
-                raise AssertionError(f"the calculator ended ({self.app.process.popen.returncode})"
-                                     f":\n{self.app.process.log()}")
             return None
 
         self.outcome = wait_for(done, "the paste to end", PASTE_SECONDS)

@@ -19,6 +19,8 @@ class PasteMemoryTest(harness.DesktopTestCase):
             # address space, characters pasted
             (200 * MB, 1_000_000),
             (200 * MB, 10_000_000),
+            # Where the threads' own heaps once left an error box no memory at all.
+            (230 * MB, 10_000_000),
             (400 * MB, 1_000_000),
             (400 * MB, 10_000_000),
         ]
