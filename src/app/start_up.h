@@ -26,6 +26,9 @@ namespace calc {
 // - the icon's 128 and 256 pixel sizes are given to the windows in the event loop's first
 //   turn, after the window's map request: sent before it, they made the window map later
 //   (1.13 against 1.01 times the reference's start-up, 21 pairs).
+// - all threads share one heap: each thread's own heap reserved 64 MiB of address space, which
+//   took the program from 103 to 233 MiB of it and, under ulimit -v, left an error box no
+//   memory; start-up time and resident memory show no difference.
 // It also names the desktop entry, which is the window's app id on Wayland.
 // Returns once the font configuration is loaded and the icon set for every window.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
