@@ -59,10 +59,7 @@ QIcon iconOfSizes(std::initializer_list<int> sizes)
     return icon;
 }
 
-// One heap for all the threads, unless the environment already chooses. Each thread that
-// allocates would otherwise get a heap of its own that reserves 64 MiB of address space: the
-// toolkit's threads took the program from about 105 to 233 MiB of it, so under a limit on
-// address space (ulimit -v) an error box could find no memory left.
+// One heap for all the threads, unless the environment already chooses (see start_up.h).
 void shareOneHeap()
 {
 #ifdef __GLIBC__

@@ -216,15 +216,19 @@ class App:
         out = self.desktop.run(["xdotool", "getactivewindow", "getwindowname"], check=False)
         return out.rstrip("\n") if out is not None else None
 
+    def open_box(self):
+        """The error box showing now, or None."""
+        for child in children(self.accessible):
+            if child.get_role() in (Role.DIALOG, Role.ALERT) and has_state(child, State.SHOWING):
+                return child
+        return None
+
     def error_box(self):
         """The open error box, waited for."""
-        def open_box():
-            for child in children(self.accessible):
-                if child.get_role() in (Role.DIALOG, Role.ALERT) \
-                        and has_state(child, State.SHOWING):
-                    return child
-            return None
-        return ErrorBox(self, wait_for(open_box, "the error box"))
+        return ErrorBox(self, wait_for(self.open_box, "the error box"))
+
+    def wait_box_closed(self):
+        wait_for(lambda: self.open_box() is None, "the error box to close")
 
     def wait_exit(self, timeout=WAIT_SECONDS):
         return self.process.wait_exit(timeout)
@@ -252,12 +256,7 @@ class ErrorBox:
         if ok is None:
             raise AssertionError(f"the error box has no OK button: {self.buttons()}")
         self.app.click(ok)
-
-        def closed():
-            return all(not (c.get_role() in (Role.DIALOG, Role.ALERT)
-                            and has_state(c, State.SHOWING))
-                       for c in children(self.app.accessible))
-        wait_for(closed, "the error box to close")
+        self.app.wait_box_closed()
 
 
 class DesktopTestCase(unittest.TestCase):

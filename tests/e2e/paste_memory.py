@@ -66,11 +66,7 @@ class PasteRound:
                                      f":\n{self.app.process.log()}")
             if character_count(field) == len(TYPED) + size:
                 return "pasted"
-            for child in harness.children(self.app.accessible):
-                if child.get_role() in (harness.Role.DIALOG, harness.Role.ALERT) \
-                        and harness.has_state(child, harness.State.SHOWING):
-                    return "refused"
-            return None
+            return "refused" if self.app.open_box() else None
 
         self.outcome = wait_for(done, "the paste to end", PASTE_SECONDS)
         self.paste_seconds = time.monotonic() - started

@@ -65,12 +65,7 @@ class KeyboardTest(harness.DesktopTestCase):
         # Inert while the box is open: nothing of this reaches the window.
         self.app.key("alt+c")
         self.app.key("Return")
-
-        def closed():
-            return all(not (c.get_role() in (Role.DIALOG, Role.ALERT)
-                            and has_state(c, State.SHOWING))
-                       for c in harness.children(self.app.accessible))
-        wait_for(closed, "the error box to close")
+        self.app.wait_box_closed()
         harness.assert_eventually_equal(self, self.app.snapshot, before, "the window")
 
     def test_buttons_tell_screen_readers_what_they_do_and_their_keys(self):

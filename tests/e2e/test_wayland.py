@@ -98,9 +98,7 @@ class WaylandTest(unittest.TestCase):
         ok = find(box.accessible, Role.PUSH_BUTTON, "OK")
         self.assertIsNotNone(ok, box.buttons())
         do_action(ok, "Press")
-        wait_for(lambda: not any(c.get_role() in (Role.DIALOG, Role.ALERT)
-                                 and has_state(c, State.SHOWING)
-                                 for c in children(app.accessible)), "the error box to close")
+        app.wait_box_closed()
         self.assertEqual(text_of(app.field("Edit3")), "42")
 
         do_action(app.button("Esci"), "Press")
