@@ -10,13 +10,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
+#include <langinfo.h>
 #include <locale.h>
 #include <memory>
+#include <type_traits>
 
 using calc::FormatSettings;
 using calc::TimeLocale;
 using calc::TimeOfDay;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(calc::FormatSettings)
 Q_DECLARE_METATYPE(calc::TimeLocale)
@@ -64,6 +68,94 @@ bool isInstalled(const char *localeName)
     freelocale(locale);
     return true;
 }
+
+// A locale as the C library itself reads and shows it: its designators, and a time through
+// strftime_l and the locale's own time format.
+struct LibraryTime {
+    bool valid = false; // installed, with UTF-8 (or plain ASCII) strings
+    QString am;
+    QString pm;
+    std::string format;
+    std::shared_ptr<std::remove_pointer_t<locale_t>> locale;
+
+    static LibraryTime read(const char *name)
+    {
+        LibraryTime time;
+        const locale_t loaded
+            = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+        if (loaded == static_cast<locale_t>(0))
+            return time;
+        time.locale.reset(loaded, freelocale);
+        const QByteArray am = nl_langinfo_l(AM_STR, loaded);
+        const QByteArray pm = nl_langinfo_l(PM_STR, loaded);
+        time.format = nl_langinfo_l(T_FMT, loaded);
+        const bool utf8 = qstrcmp(nl_langinfo_l(CODESET, loaded), "UTF-8") == 0;
+        const auto ascii = [](const QByteArray &text) {
+            return std::all_of(text.cbegin(), text.cend(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        };
+        time.valid = utf8 || (ascii(am) && ascii(pm) && ascii(QByteArray(time.format.c_str())));
+        time.am = QString::fromUtf8(am);
+        time.pm = QString::fromUtf8(pm);
+        return time;
+    }
+
+    QString shown(const TimeOfDay &t) const
+    {
+        std::tm moment {};
+        moment.tm_hour = t.hour;
+        moment.tm_min = t.minute;
+        moment.tm_sec = t.second;
+        moment.tm_mday = 1;
+        char text[256];
+        const std::size_t length
+            = strftime_l(text, sizeof text, format.c_str(), &moment, locale.get());
+        return QString::fromUtf8(text, static_cast<qsizetype>(length));
+    }
+};
+
+// What a shown time is made of: its runs of digits in any script (the C library may use the
+// locale's own), written with ASCII digits; where the hour and the designator stand; the text
+// between the hour and the minutes; and whether any letter or mark is left once the
+// designator is taken out.
+struct Fields {
+    QStringList numbers;
+    qsizetype hourAt = -1;
+    qsizetype designatorAt = -1;
+    QString afterHour;
+    bool wordy = false;
+
+    static Fields of(const QString &text, const QString &designator)
+    {
+        Fields fields;
+        QString rest = text;
+        if (!designator.isEmpty()) {
+            fields.designatorAt = text.indexOf(designator);
+            rest.remove(designator);
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].digitValue() >= 0) {
+                fields.hourAt = i;
+                break;
+            }
+        }
+        bool inNumber = false;
+        for (const QChar c : rest) {
+            if (c.digitValue() >= 0) {
+                if (!inNumber)
+                    fields.numbers.append(QString());
+                fields.numbers.last() += QString::number(c.digitValue());
+                inNumber = true;
+                continue;
+            }
+            inNumber = false;
+            if (fields.numbers.size() == 1)
+                fields.afterHour += c;
+            fields.wordy = fields.wordy || c.isLetterOrNumber() || c.isMark();
+        }
+        return fields;
+    }
+};
 
 const char *const environmentNames[]
     = { "LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "LOCPATH", "TZ" };
@@ -269,35 +361,33 @@ void TestClock::formatsTimeWithPattern_data()
     const FormatSettings twentyFourBare = settings(":", "am", "pm", "h:mm:ss");
     const FormatSettings twelve = settings(":", "am", "pm", "h:mm:ss AMPM");
 
-    QTest::newRow("24 midnight") << twentyFour << TimeOfDay { 0, 0, 0, 0 } << u"00:00:00"_qs;
-    QTest::newRow("24 last second") << twentyFour << TimeOfDay { 23, 59, 59, 0 } << u"23:59:59"_qs;
-    QTest::newRow("24 noon") << twentyFour << TimeOfDay { 12, 0, 0, 0 } << u"12:00:00"_qs;
-    QTest::newRow("24 bare midnight")
-        << twentyFourBare << TimeOfDay { 0, 0, 0, 0 } << u"0:00:00"_qs;
-    QTest::newRow("24 bare morning") << twentyFourBare << TimeOfDay { 9, 5, 7, 0 } << u"9:05:07"_qs;
+    QTest::newRow("24 midnight") << twentyFour << TimeOfDay { 0, 0, 0, 0 } << u"00:00:00"_s;
+    QTest::newRow("24 last second") << twentyFour << TimeOfDay { 23, 59, 59, 0 } << u"23:59:59"_s;
+    QTest::newRow("24 noon") << twentyFour << TimeOfDay { 12, 0, 0, 0 } << u"12:00:00"_s;
+    QTest::newRow("24 bare midnight") << twentyFourBare << TimeOfDay { 0, 0, 0, 0 } << u"0:00:00"_s;
+    QTest::newRow("24 bare morning") << twentyFourBare << TimeOfDay { 9, 5, 7, 0 } << u"9:05:07"_s;
     QTest::newRow("24 bare evening")
-        << twentyFourBare << TimeOfDay { 21, 5, 7, 0 } << u"21:05:07"_qs;
+        << twentyFourBare << TimeOfDay { 21, 5, 7, 0 } << u"21:05:07"_s;
 
-    QTest::newRow("12 midnight") << twelve << TimeOfDay { 0, 0, 0, 0 } << u"12:00:00 am"_qs;
+    QTest::newRow("12 midnight") << twelve << TimeOfDay { 0, 0, 0, 0 } << u"12:00:00 am"_s;
     QTest::newRow("12 last morning hour")
-        << twelve << TimeOfDay { 11, 59, 59, 0 } << u"11:59:59 am"_qs;
-    QTest::newRow("12 noon") << twelve << TimeOfDay { 12, 0, 0, 0 } << u"12:00:00 pm"_qs;
-    QTest::newRow("12 one pm") << twelve << TimeOfDay { 13, 0, 0, 0 } << u"1:00:00 pm"_qs;
-    QTest::newRow("12 last second") << twelve << TimeOfDay { 23, 59, 59, 0 } << u"11:59:59 pm"_qs;
+        << twelve << TimeOfDay { 11, 59, 59, 0 } << u"11:59:59 am"_s;
+    QTest::newRow("12 noon") << twelve << TimeOfDay { 12, 0, 0, 0 } << u"12:00:00 pm"_s;
+    QTest::newRow("12 one pm") << twelve << TimeOfDay { 13, 0, 0, 0 } << u"1:00:00 pm"_s;
+    QTest::newRow("12 last second") << twelve << TimeOfDay { 23, 59, 59, 0 } << u"11:59:59 pm"_s;
     QTest::newRow("12 leading zero") << settings(":", "AM", "PM", "hh:mm:ss AMPM")
-                                     << TimeOfDay { 1, 2, 3, 0 } << u"01:02:03 AM"_qs;
+                                     << TimeOfDay { 1, 2, 3, 0 } << u"01:02:03 AM"_s;
     QTest::newRow("12 designator first") << settings("時", "上午", "下午", "AMPM hh:mm:ss")
-                                         << TimeOfDay { 15, 4, 5, 0 } << u"下午 03時04時05"_qs;
+                                         << TimeOfDay { 15, 4, 5, 0 } << u"下午 03時04時05"_s;
 
     QTest::newRow("milliseconds dropped, not rounded")
-        << twentyFour << TimeOfDay { 23, 59, 59, 999 } << u"23:59:59"_qs;
+        << twentyFour << TimeOfDay { 23, 59, 59, 999 } << u"23:59:59"_s;
     QTest::newRow("every colon is the separator")
-        << settings(".", "am", "pm", "hh:mm:ss") << TimeOfDay { 8, 30, 0, 0 } << u"08.30.00"_qs;
-    QTest::newRow("other characters copied")
-        << settings("-", "am", "pm", "H:M:S m s [hh] ore") << TimeOfDay { 7, 8, 9, 0 }
-        << u"H-M-S m s [07] ore"_qs;
+        << settings(".", "am", "pm", "hh:mm:ss") << TimeOfDay { 8, 30, 0, 0 } << u"08.30.00"_s;
+    QTest::newRow("other characters copied") << settings("-", "am", "pm", "H:M:S m s [hh] ore")
+                                             << TimeOfDay { 7, 8, 9, 0 } << u"H-M-S m s [07] ore"_s;
     QTest::newRow("designator alone")
-        << settings(":", "am", "pm", "AMPM") << TimeOfDay { 12, 0, 0, 0 } << u"pm"_qs;
+        << settings(":", "am", "pm", "AMPM") << TimeOfDay { 12, 0, 0, 0 } << u"pm"_s;
     QTest::newRow("empty pattern")
         << settings(":", "am", "pm", "") << TimeOfDay { 12, 0, 0, 0 } << QString();
 }
@@ -318,68 +408,96 @@ void TestClock::readsRawValuesOfC()
 
 void TestClock::buildsSettingsOfInstalledLocales_data()
 {
+    // Each row is there for what its locale's data has; what the settings must be is read
+    // from the C library at run time, since each release of it writes these strings a little
+    // differently. A locale whose strings are not UTF-8 is read against its UTF-8 twin.
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<FormatSettings>("expected");
-    QTest::addColumn<QString>("afternoon"); // 15:04:05 in that locale's pattern
+    QTest::addColumn<QByteArray>("twin");
 
-    QTest::newRow("C") << "C"_qba << settings(":", "AM", "PM", "hh:mm:ss") << u"15:04:05"_qs;
-    QTest::newRow("en_US") << "en_US.UTF-8"_qba << settings(":", "AM", "PM", "hh:mm:ss AMPM")
-                           << u"03:04:05 PM"_qs;
-    QTest::newRow("it_IT") << "it_IT.UTF-8"_qba << settings(":", "am", "pm", "hh:mm:ss")
-                           << u"15:04:05"_qs;
-    // The text between hour and minute is the word for "hour": no separator.
-    QTest::newRow("ja_JP") << "ja_JP.UTF-8"_qba << settings(":", "午前", "午後", "hh:mm:ss")
-                           << u"15:04:05"_qs;
-    QTest::newRow("zh_CN") << "zh_CN.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
-                           << u"15:04:05"_qs;
-    QTest::newRow("zh_TW") << "zh_TW.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
-                           << u"15:04:05"_qs;
-    QTest::newRow("cmn_TW") << "cmn_TW.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
-                            << u"15:04:05"_qs;
-    QTest::newRow("yue_HK") << "yue_HK.UTF-8"_qba << settings(":", "上午", "下午", "hh:mm:ss")
-                            << u"15:04:05"_qs;
-    // %p before the hour.
-    QTest::newRow("zh_HK") << "zh_HK.UTF-8"_qba << settings(":", "上午", "下午", "AMPM hh:mm:ss")
-                           << u"下午 03:04:05"_qs;
-    // 24 hours; the designators appear only in the 12-hour format, which %r would use.
-    QTest::newRow("ko_KR") << "ko_KR.UTF-8"_qba << settings(":", "오전", "오후", "hh:mm:ss")
-                           << u"15:04:05"_qs;
-    // Same values from a locale whose strings are not UTF-8.
-    QTest::newRow("ko_KR EUC-KR") << "ko_KR.EUC-KR"_qba << settings(":", "오전", "오후", "hh:mm:ss")
-                                  << u"15:04:05"_qs;
-    QTest::newRow("bo_CN") << "bo_CN.UTF-8"_qba << settings(":", "ངས་ཆ", "ཕྱི་ཆ", "hh:mm:ss")
-                           << u"15:04:05"_qs;
-    QTest::newRow("dz_BT") << "dz_BT.UTF-8"_qba << settings(":", "ངས་ཆ", "ཕྱི་ཆ", "hh:mm:ss")
-                           << u"15:04:05"_qs;
-    QTest::newRow("bg_BG %k") << "bg_BG.UTF-8"_qba << settings(":", "am", "pm", "h:mm:ss")
-                              << u"15:04:05"_qs;
-    QTest::newRow("so_SO %l") << "so_SO.UTF-8"_qba
-                              << settings(":", "subaxnimo", "galabnimo", "h:mm:ss AMPM")
-                              << u"3:04:05 galabnimo"_qs;
-    QTest::newRow("fi_FI dots") << "fi_FI.UTF-8"_qba << settings(".", "am", "pm", "hh:mm:ss")
-                                << u"15.04.05"_qs;
-    QTest::newRow("nb_NO text first")
-        << "nb_NO.UTF-8"_qba << settings(".", "am", "pm", "hh:mm:ss") << u"15.04.05"_qs;
-    QTest::newRow("fa_IR %O") << "fa_IR.UTF-8"_qba << settings(":", "am", "pm", "hh:mm:ss")
-                              << u"15:04:05"_qs;
+    const auto row = [](const char *label, const char *name, const char *twin = nullptr) {
+        QTest::newRow(label) << QByteArray(name) << QByteArray(twin ? twin : name);
+    };
+    row("C", "C");
+    row("en_US", "en_US.UTF-8");
+    row("it_IT", "it_IT.UTF-8");
+    // A unit word between hour and minute, and designators of their own.
+    row("ja_JP", "ja_JP.UTF-8");
+    row("zh_CN", "zh_CN.UTF-8");
+    row("zh_TW", "zh_TW.UTF-8");
+    row("cmn_TW", "cmn_TW.UTF-8");
+    row("yue_HK", "yue_HK.UTF-8");
+    // The designator before the hour.
+    row("zh_HK", "zh_HK.UTF-8");
+    // Designators that appear only in the 12-hour format, which %r would use.
+    row("ko_KR", "ko_KR.UTF-8");
+    row("ko_KR EUC-KR", "ko_KR.EUC-KR", "ko_KR.UTF-8");
+    // Tibetan words between the fields, and designators in Tibetan script.
+    row("bo_CN", "bo_CN.UTF-8");
+    row("dz_BT", "dz_BT.UTF-8");
+    row("bg_BG %k", "bg_BG.UTF-8");
+    row("so_SO %l", "so_SO.UTF-8");
+    row("fi_FI dots", "fi_FI.UTF-8");
+    row("nb_NO text first", "nb_NO.UTF-8");
+    row("fa_IR %O", "fa_IR.UTF-8");
 }
 
 void TestClock::buildsSettingsOfInstalledLocales()
 {
     QFETCH(QByteArray, name);
-    QFETCH(FormatSettings, expected);
-    QFETCH(QString, afternoon);
+    QFETCH(QByteArray, twin);
 
     QVERIFY2(isInstalled(name.constData()), "locale not installed (package locales-all)");
-    const FormatSettings built = calc::buildFormatSettings(calc::readTimeLocale(name.constData()));
-    QCOMPARE(built, expected);
-    QCOMPARE(QString::fromStdString(calc::TimeToStr({ 15, 4, 5, 0 }, built)), afternoon);
+    const LibraryTime library = LibraryTime::read(twin.constData());
+    QVERIFY2(library.valid, "the twin is not installed, or its strings are not UTF-8");
+    const TimeLocale read = calc::readTimeLocale(name.constData());
+    const FormatSettings built = calc::buildFormatSettings(read);
+
+    // The designators are the C library's own, converted to UTF-8.
+    QCOMPARE(QString::fromStdString(read.amString), library.am);
+    QCOMPARE(QString::fromStdString(read.pmString), library.pm);
+
+    for (const TimeOfDay time : { TimeOfDay { 9, 4, 5, 0 }, TimeOfDay { 15, 4, 5, 0 } }) {
+        const QString shown = QString::fromStdString(calc::TimeToStr(time, built));
+        const QString fromLibrary = library.shown(time);
+        const QString designator
+            = QString::fromStdString(time.hour < 12 ? built.TimeAMString : built.TimePMString);
+        const QByteArray context
+            = (u"ours \""_s + shown + u"\", the C library's \""_s + fromLibrary + u'"').toUtf8();
+        const Fields ours = Fields::of(shown, designator);
+        const Fields theirs
+            = Fields::of(fromLibrary, library.pm.isEmpty() ? QString() : designator);
+
+        // Hour, minutes and seconds, in that order, and nothing of a unit's name between.
+        QVERIFY2(
+            ours.numbers.size() == 3 && ours.numbers[1] == u"04"_s && ours.numbers[2] == u"05"_s,
+            context);
+        QVERIFY2(!ours.wordy, context);
+        // The same hour as the C library shows, 12 or 24, with or without its leading zero
+        // (which %k and %l pad with a space); it may leave the seconds out, the clock never.
+        QVERIFY2(theirs.numbers.size() >= 2 && theirs.numbers[0] == ours.numbers[0]
+                && theirs.numbers[1] == u"04"_s,
+            context);
+        // A 12-hour clock shows the locale's designator, on the side of the hour it has it.
+        if (built.LongTimeFormat.find("AMPM") != std::string::npos && !library.pm.isEmpty()) {
+            QVERIFY2(ours.designatorAt >= 0 && theirs.designatorAt >= 0, context);
+            QVERIFY2((ours.designatorAt < ours.hourAt) == (theirs.designatorAt < theirs.hourAt),
+                context);
+        }
+        // The separator is what the C library shows between hour and minutes when that is
+        // one mark of punctuation or space; a unit's name there gives way to ":".
+        const QString between = theirs.afterHour;
+        const bool oneMark = between.size() == 1
+            && (between[0].isPunct() || between[0].isSymbol()
+                || between[0].category() == QChar::Separator_Space);
+        QVERIFY2(
+            QString::fromStdString(built.TimeSeparator) == (oneMark ? between : u":"_s), context);
+    }
 }
 
 void TestClock::everyInstalledLocaleReadsInOrder()
 {
     QProcess lister;
-    lister.start(u"locale"_qs, { u"-a"_qs });
+    lister.start(u"locale"_s, { u"-a"_s });
     QVERIFY(lister.waitForFinished(30'000));
     const QList<QByteArray> names = lister.readAllStandardOutput().split('\n');
     // locales-all brings about five hundred.
@@ -406,9 +524,9 @@ void TestClock::everyInstalledLocaleReadsInOrder()
         }
         const bool inOrder = digits == u"130509" || digits == u"10509" || digits == u"010509";
         if (wordy || !inOrder)
-            faults << QString::fromLatin1(name) + u": "_qs + shown;
+            faults << QString::fromLatin1(name) + u": "_s + shown;
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_qs)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 
 void TestClock::hostileLocalesShowASensibleTime_data()
@@ -417,12 +535,12 @@ void TestClock::hostileLocalesShowASensibleTime_data()
     QTest::addColumn<QString>("afternoon"); // 13:05:09 on its clock
 
     // What each holds is in hostile_locales.py.
-    QTest::newRow("many %p") << "xx_MANYP.UTF-8"_qba << u"sera 01:05:09"_qs;
-    QTest::newRow("trailing %") << "xx_TRAILING.UTF-8"_qba << u"13.05.09"_qs;
-    QTest::newRow("unknown conversions") << "xx_UNKNOWN.UTF-8"_qba << u"13:05:09"_qs;
-    QTest::newRow("empty strings") << "xx_EMPTY.UTF-8"_qba << u"1:05:09 pm"_qs;
-    QTest::newRow("no hour") << "xx_NOHOUR.UTF-8"_qba << u"1:05:09 PM"_qs;
-    QTest::newRow("bytes invalid in its codeset") << "xx_INVALID.UTF-8"_qba << u"1:05:09 pm"_qs;
+    QTest::newRow("many %p") << "xx_MANYP.UTF-8"_ba << u"sera 01:05:09"_s;
+    QTest::newRow("trailing %") << "xx_TRAILING.UTF-8"_ba << u"13.05.09"_s;
+    QTest::newRow("unknown conversions") << "xx_UNKNOWN.UTF-8"_ba << u"13:05:09"_s;
+    QTest::newRow("empty strings") << "xx_EMPTY.UTF-8"_ba << u"1:05:09 pm"_s;
+    QTest::newRow("no hour") << "xx_NOHOUR.UTF-8"_ba << u"1:05:09 PM"_s;
+    QTest::newRow("bytes invalid in its codeset") << "xx_INVALID.UTF-8"_ba << u"1:05:09 pm"_s;
 }
 
 void TestClock::hostileLocalesShowASensibleTime()
@@ -436,7 +554,7 @@ void TestClock::hostileLocalesShowASensibleTime()
         QVERIFY(localePath.isValid());
         QProcess builder;
         builder.start(
-            u"/usr/bin/python3"_qs, { QStringLiteral(HOSTILE_LOCALES_SCRIPT), localePath.path() });
+            u"/usr/bin/python3"_s, { QStringLiteral(HOSTILE_LOCALES_SCRIPT), localePath.path() });
         QVERIFY(builder.waitForFinished(60'000));
         QVERIFY2(builder.exitCode() == 0, builder.readAllStandardError().constData());
         built = true;
@@ -460,7 +578,7 @@ void TestClock::longValuesStayBounded()
     const std::string am(100'000, 'a');
     const FormatSettings settings
         = calc::buildFormatSettings({ format, amPm, am, std::string(100'000, 'p') });
-    QCOMPARE(QString::fromStdString(settings.LongTimeFormat), u"AMPM hh:mm:ss"_qs);
+    QCOMPARE(QString::fromStdString(settings.LongTimeFormat), u"AMPM hh:mm:ss"_s);
     QCOMPARE(calc::TimeToStr({ 1, 2, 3, 0 }, settings), am + " 01:02:03");
 }
 
@@ -477,25 +595,23 @@ void TestClock::programLocaleIsTheOneSetlocaleSet_data()
     QTest::addColumn<QByteArray>("lcMessages");
     QTest::addColumn<QByteArray>("lang");
     QTest::addColumn<QByteArray>("expected"); // the locale the program runs under
-    QTest::addColumn<QString>("afternoon"); // 15:04:05 on its clock
 
     const QByteArray unset;
-    QTest::newRow("LC_ALL first") << "it_IT.UTF-8"_qba
-                                  << "en_US.UTF-8"_qba << unset << "zh_HK.UTF-8"_qba
-                                  << "it_IT.UTF-8"_qba << u"15:04:05"_qs;
-    QTest::newRow("then LC_TIME") << unset << "en_US.UTF-8"_qba << unset << "zh_HK.UTF-8"_qba
-                                  << "en_US.UTF-8"_qba << u"03:04:05 PM"_qs;
-    QTest::newRow("then LANG") << unset << unset << unset << "zh_HK.UTF-8"_qba
-                               << "zh_HK.UTF-8"_qba << u"下午 03:04:05"_qs;
-    QTest::newRow("none is C") << unset << unset << unset << unset << "C"_qba << u"15:04:05"_qs;
+    QTest::newRow("LC_ALL first") << "it_IT.UTF-8"_ba
+                                  << "en_US.UTF-8"_ba << unset << "zh_HK.UTF-8"_ba
+                                  << "it_IT.UTF-8"_ba;
+    QTest::newRow("then LC_TIME") << unset << "en_US.UTF-8"_ba << unset << "zh_HK.UTF-8"_ba
+                                  << "en_US.UTF-8"_ba;
+    QTest::newRow("then LANG") << unset << unset << unset << "zh_HK.UTF-8"_ba
+                               << "zh_HK.UTF-8"_ba;
+    QTest::newRow("none is C") << unset << unset << unset << unset << "C"_ba;
     // The C library then stays in C, as `date +%X` shows: 24 hours, not the 12-hour default.
-    QTest::newRow("LC_ALL not installed")
-        << "xx_YY.UTF-8"_qba << unset << unset << unset << "C"_qba << u"15:04:05"_qs;
-    QTest::newRow("LANG not installed") << unset << unset << unset << "xx_YY.UTF-8"_qba
-                                        << "C"_qba << u"15:04:05"_qs;
-    QTest::newRow("another category not installed") << unset << unset << "xx_YY.UTF-8"_qba
-                                                    << "en_US.UTF-8"_qba
-                                                    << "C"_qba << u"15:04:05"_qs;
+    QTest::newRow("LC_ALL not installed") << "xx_YY.UTF-8"_ba << unset << unset << unset << "C"_ba;
+    QTest::newRow("LANG not installed") << unset << unset << unset << "xx_YY.UTF-8"_ba
+                                        << "C"_ba;
+    QTest::newRow("another category not installed") << unset << unset << "xx_YY.UTF-8"_ba
+                                                    << "en_US.UTF-8"_ba
+                                                    << "C"_ba;
 }
 
 void TestClock::programLocaleIsTheOneSetlocaleSet()
@@ -505,7 +621,13 @@ void TestClock::programLocaleIsTheOneSetlocaleSet()
     QFETCH(QByteArray, lcMessages);
     QFETCH(QByteArray, lang);
     QFETCH(QByteArray, expected);
-    QFETCH(QString, afternoon);
+
+    // The row tells the locales apart only while their time values differ.
+    const TimeLocale wanted = calc::readTimeLocale(expected.constData());
+    for (const QByteArray &other : { lcAll, lcTime, lang }) {
+        if (!other.isEmpty() && other != expected)
+            QVERIFY2(calc::readTimeLocale(other.constData()) != wanted, other.constData());
+    }
 
     const auto set = [](const char *name, const QByteArray &value) {
         if (value.isEmpty())
@@ -521,23 +643,18 @@ void TestClock::programLocaleIsTheOneSetlocaleSet()
     setlocale(LC_ALL, "C");
     setlocale(LC_ALL, "");
 
-    const TimeLocale read = calc::readTimeLocale();
-    QCOMPARE(read, calc::readTimeLocale(expected.constData()));
-    QCOMPARE(
-        QString::fromStdString(calc::TimeToStr({ 15, 4, 5, 0 }, calc::buildFormatSettings(read))),
-        afternoon);
+    QCOMPARE(calc::readTimeLocale(), wanted);
 }
 
 void TestClock::programLocaleIsReadAfresh()
 {
+    const TimeLocale italian = calc::readTimeLocale("it_IT.UTF-8");
+    const TimeLocale english = calc::readTimeLocale("en_US.UTF-8");
+    QVERIFY(italian != english);
     setlocale(LC_TIME, "it_IT.UTF-8");
-    QCOMPARE(
-        QString::fromStdString(calc::buildFormatSettings(calc::readTimeLocale()).LongTimeFormat),
-        u"hh:mm:ss"_qs);
+    QCOMPARE(calc::readTimeLocale(), italian);
     setlocale(LC_TIME, "en_US.UTF-8");
-    QCOMPARE(
-        QString::fromStdString(calc::buildFormatSettings(calc::readTimeLocale()).LongTimeFormat),
-        u"hh:mm:ss AMPM"_qs);
+    QCOMPARE(calc::readTimeLocale(), english);
 }
 
 void TestClock::timeOfDayInLocalZone_data()
@@ -547,19 +664,19 @@ void TestClock::timeOfDayInLocalZone_data()
     QTest::addColumn<long>("nanoseconds");
     QTest::addColumn<TimeOfDay>("expected");
 
-    QTest::newRow("UTC epoch") << "UTC"_qba << qint64(0) << 0L << TimeOfDay { 0, 0, 0, 0 };
+    QTest::newRow("UTC epoch") << "UTC"_ba << qint64(0) << 0L << TimeOfDay { 0, 0, 0, 0 };
     QTest::newRow("UTC last instant of a day")
-        << "UTC"_qba << qint64(86399) << 999'999'999L << TimeOfDay { 23, 59, 59, 999 };
+        << "UTC"_ba << qint64(86399) << 999'999'999L << TimeOfDay { 23, 59, 59, 999 };
     QTest::newRow("UTC afternoon")
-        << "UTC"_qba << qint64(1'700'000'000) << 500'000L << TimeOfDay { 22, 13, 20, 0 };
+        << "UTC"_ba << qint64(1'700'000'000) << 500'000L << TimeOfDay { 22, 13, 20, 0 };
     // POSIX zone rules, so that no zone database is needed.
     QTest::newRow("east of UTC, next day")
-        << "XYZ-1"_qba << qint64(86399) << 0L << TimeOfDay { 0, 59, 59, 0 };
+        << "XYZ-1"_ba << qint64(86399) << 0L << TimeOfDay { 0, 59, 59, 0 };
     QTest::newRow("west of UTC, day before")
-        << "XYZ+5"_qba << qint64(0) << 0L << TimeOfDay { 19, 0, 0, 0 };
-    QTest::newRow("summer time") << "CET-1CEST,M3.5.0,M10.5.0/3"_qba << qint64(1'719'835'200) << 0L
+        << "XYZ+5"_ba << qint64(0) << 0L << TimeOfDay { 19, 0, 0, 0 };
+    QTest::newRow("summer time") << "CET-1CEST,M3.5.0,M10.5.0/3"_ba << qint64(1'719'835'200) << 0L
                                  << TimeOfDay { 14, 0, 0, 0 };
-    QTest::newRow("winter time") << "CET-1CEST,M3.5.0,M10.5.0/3"_qba << qint64(1'704'110'400) << 0L
+    QTest::newRow("winter time") << "CET-1CEST,M3.5.0,M10.5.0/3"_ba << qint64(1'704'110'400) << 0L
                                  << TimeOfDay { 13, 0, 0, 0 };
 }
 

@@ -5,6 +5,7 @@
 the first tick, then the time in that locale's format, still ticking while an error box is
 open; turning with each second; and under hostile regional data, still a sensible time."""
 
+import locale
 import sys
 import tempfile
 import time
@@ -20,20 +21,19 @@ import hostile_locales  # noqa: E402
 # fail it; bench/run measures the real figure.
 LAG_BOUND_SECONDS = 0.25
 
-# The time format each locale's regional settings give, as a strftime pattern: C and Italian
-# keep a 24-hour clock with two-digit hours; US English a 12-hour clock with AM and PM.
-FORMATS = {
-    "C": "%H:%M:%S",
-    "en_US.UTF-8": "%I:%M:%S %p",
-    "it_IT.UTF-8": "%H:%M:%S",
-}
 
-
-def times_around(pattern, moment, before=3, after=1):
+def times_around(locale_name, moment, before=3, after=1):
     """The texts the clock may show at `moment`: it lags by up to a second and our reading
-    lags a little more."""
-    return {time.strftime(pattern, time.gmtime(moment + delta))
-            for delta in range(-before, after + 1)}
+    lags a little more. Each is the time as the C library writes it in that locale (%X), read
+    afresh, since releases of it differ: C, Italian and US English each keep hours, minutes
+    and seconds in their time format, as the clock does."""
+    saved = locale.setlocale(locale.LC_TIME)
+    locale.setlocale(locale.LC_TIME, locale_name)
+    try:
+        return {time.strftime("%X", time.gmtime(moment + delta))
+                for delta in range(-before, after + 1)}
+    finally:
+        locale.setlocale(locale.LC_TIME, saved)
 
 
 def twelve_hour(moment, am, pm, leading_zero):
@@ -57,7 +57,6 @@ HOSTILE = {
 
 class ClockTest(harness.DesktopTestCase):
     def setUp(self):
-        self.pattern = FORMATS[harness.LOCALE]
         # Registered before the program starts, so its very first change is seen.
         self.changes = []
         self.received = []
@@ -83,10 +82,10 @@ class ClockTest(harness.DesktopTestCase):
         deleted, inserted = self.changes[0], self.changes[1]
         self.assertEqual(deleted, ("object:text-changed:delete", "Panel2"))
         self.assertEqual(inserted[0], "object:text-changed:insert")
-        self.assertIn(inserted[1], times_around(self.pattern, time.time()))
+        self.assertIn(inserted[1], times_around(harness.LOCALE, time.time()))
 
         shown = text_of(self.app.clock())
-        self.assertIn(shown, times_around(self.pattern, time.time()))
+        self.assertIn(shown, times_around(harness.LOCALE, time.time()))
         harness.wait_for(lambda: text_of(self.app.clock()) != shown, "the next tick", 5)
 
     def test_keeps_ticking_while_an_error_box_is_open(self):
@@ -100,7 +99,7 @@ class ClockTest(harness.DesktopTestCase):
             return len(seen - {when_opened, "Panel2"}) >= 2
         harness.wait_for(two_ticks_seen, "the clock to tick twice under the box", 6)
         self.assertEqual(box.texts(), ["'' is not a valid integer value."])
-        self.assertIn(text_of(self.app.clock()), times_around(self.pattern, time.time()))
+        self.assertIn(text_of(self.app.clock()), times_around(harness.LOCALE, time.time()))
         box.click_ok()
 
     def test_turns_with_each_second(self):
