@@ -17,22 +17,23 @@
 #include <QTest>
 
 using calc::test::runTool;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString windowCaption = u"  CALCOLATRICE"_qs;
+const QString windowCaption = u"  CALCOLATRICE"_s;
 
 QString field(const QString &deb, const QString &name)
 {
-    const auto run = runTool(u"dpkg-deb"_qs, { u"--field"_qs, deb, name });
+    const auto run = runTool(u"dpkg-deb"_s, { u"--field"_s, deb, name });
     return run.succeeded() ? QString::fromUtf8(run.out).trimmed() : QString();
 }
 
 // The main window's id as xdotool gives it, or empty while it is not mapped yet.
 QString findMainWindow()
 {
-    const auto run = runTool(u"xdotool"_qs,
-        { u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^"_qs + windowCaption + u"$"_qs });
+    const auto run = runTool(u"xdotool"_s,
+        { u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + windowCaption + u"$"_s });
     return run.succeeded() ? QString::fromUtf8(run.out).section(u'\n', 0, 0).trimmed() : QString();
 }
 
@@ -40,9 +41,8 @@ QString findMainWindow()
 QList<quint32> windowIconProperty(const QString &window)
 {
     // xprop reads at most 250000 bytes of a property unless told otherwise; all sizes are more.
-    const auto run = runTool(u"xprop"_qs,
-        { u"-len"_qs, u"4000000"_qs, u"-id"_qs, window, u"-notype"_qs, u"32c"_qs,
-            u"_NET_WM_ICON"_qs });
+    const auto run = runTool(u"xprop"_s,
+        { u"-len"_s, u"4000000"_s, u"-id"_s, window, u"-notype"_s, u"32c"_s, u"_NET_WM_ICON"_s });
     const QString text = QString::fromUtf8(run.out);
     QList<quint32> values;
     if (!run.succeeded() || !text.contains(u'='))
@@ -87,18 +87,18 @@ void PackageDebTest::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test through scripts/test-desktop");
     QVERIFY(m_work.isValid());
 
-    const QString packDir = m_work.filePath(u"pack"_qs);
+    const QString packDir = m_work.filePath(u"pack"_s);
     const auto pack = runTool(QStringLiteral(CALC_CPACK),
-        { u"-G"_qs, u"DEB"_qs, u"--config"_qs, QStringLiteral(CALC_BUILD_DIR "/CPackConfig.cmake"),
-            u"-B"_qs, packDir },
+        { u"-G"_s, u"DEB"_s, u"--config"_s, QStringLiteral(CALC_BUILD_DIR "/CPackConfig.cmake"),
+            u"-B"_s, packDir },
         120'000);
     QVERIFY2(pack.succeeded(), pack.report());
-    const QStringList debs = QDir(packDir).entryList({ u"*.deb"_qs }, QDir::Files);
+    const QStringList debs = QDir(packDir).entryList({ u"*.deb"_s }, QDir::Files);
     QCOMPARE(debs.size(), 1);
     m_deb = QDir(packDir).filePath(debs.first());
 
-    m_root = m_work.filePath(u"root"_qs);
-    const auto extract = runTool(u"dpkg"_qs, { u"-x"_qs, m_deb, m_root });
+    m_root = m_work.filePath(u"root"_s);
+    const auto extract = runTool(u"dpkg"_s, { u"-x"_s, m_deb, m_root });
     QVERIFY2(extract.succeeded(), extract.report());
 }
 
@@ -106,11 +106,11 @@ void PackageDebTest::controlNamesThePackage_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    const auto arch = runTool(u"dpkg"_qs, { u"--print-architecture"_qs });
-    QTest::newRow("package") << u"Package"_qs << u"calcolatrice"_qs;
-    QTest::newRow("version") << u"Version"_qs << QStringLiteral(CALC_VERSION);
-    QTest::newRow("architecture") << u"Architecture"_qs << QString::fromUtf8(arch.out).trimmed();
-    QTest::newRow("section") << u"Section"_qs << u"utils"_qs;
+    const auto arch = runTool(u"dpkg"_s, { u"--print-architecture"_s });
+    QTest::newRow("package") << u"Package"_s << u"calcolatrice"_s;
+    QTest::newRow("version") << u"Version"_s << QStringLiteral(CALC_VERSION);
+    QTest::newRow("architecture") << u"Architecture"_s << QString::fromUtf8(arch.out).trimmed();
+    QTest::newRow("section") << u"Section"_s << u"utils"_s;
 }
 
 void PackageDebTest::controlNamesThePackage()
@@ -123,30 +123,30 @@ void PackageDebTest::controlNamesThePackage()
 void PackageDebTest::dependsNameWhatQtLoadsAtRunTime_data()
 {
     QTest::addColumn<QString>("package");
-    QTest::newRow("widgets library") << u"libqt6widgets6"_qs;
+    QTest::newRow("widgets library") << u"libqt6widgets6"_s;
     // Neither shows in the binary's linked libraries: Qt loads the X11 plugin by name, and
     // fontconfig finds the stand-in for the design font.
-    QTest::newRow("X11 platform plugin") << u"qt6-qpa-plugins"_qs;
-    QTest::newRow("stand-in font") << u"fonts-comic-neue"_qs;
-    QTest::newRow("Qt's Italian texts") << u"qt6-translations-l10n"_qs;
+    QTest::newRow("X11 platform plugin") << u"qt6-qpa-plugins"_s;
+    QTest::newRow("stand-in font") << u"fonts-comic-neue"_s;
+    QTest::newRow("Qt's Italian texts") << u"qt6-translations-l10n"_s;
 }
 
 void PackageDebTest::dependsNameWhatQtLoadsAtRunTime()
 {
     QFETCH(QString, package);
     QStringList names;
-    for (const QString &item : field(m_deb, u"Depends"_qs).split(u',', Qt::SkipEmptyParts))
+    for (const QString &item : field(m_deb, u"Depends"_s).split(u',', Qt::SkipEmptyParts))
         names << item.trimmed().section(u' ', 0, 0);
-    QVERIFY2(names.contains(package), qPrintable(names.join(u", "_qs)));
+    QVERIFY2(names.contains(package), qPrintable(names.join(u", "_s)));
 }
 
 void PackageDebTest::dependsAreMetByDebianPackages()
 {
     // Everything here was installed from Debian by scripts/install-deps, so what this machine
     // satisfies, a Debian system can install.
-    const QString depends = field(m_deb, u"Depends"_qs);
+    const QString depends = field(m_deb, u"Depends"_s);
     QVERIFY(!depends.isEmpty());
-    const auto check = runTool(u"dpkg-checkbuilddeps"_qs, { u"-d"_qs, depends, u"/dev/null"_qs });
+    const auto check = runTool(u"dpkg-checkbuilddeps"_s, { u"-d"_s, depends, u"/dev/null"_s });
     QVERIFY2(check.succeeded(), check.report());
 }
 
@@ -158,30 +158,29 @@ void PackageDebTest::packageHoldsTheProgramAndItsDesktopFiles()
         files << QDir(m_root).relativeFilePath(it.next());
     files.sort();
     const QStringList expected {
-        u"usr/bin/calcolatrice"_qs,
-        u"usr/share/applications/calcolatrice.desktop"_qs,
-        u"usr/share/doc/calcolatrice/changelog.gz"_qs,
-        u"usr/share/doc/calcolatrice/copyright"_qs,
-        u"usr/share/icons/hicolor/128x128/apps/calcolatrice.png"_qs,
-        u"usr/share/icons/hicolor/16x16/apps/calcolatrice.png"_qs,
-        u"usr/share/icons/hicolor/24x24/apps/calcolatrice.png"_qs,
-        u"usr/share/icons/hicolor/256x256/apps/calcolatrice.png"_qs,
-        u"usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
-        u"usr/share/icons/hicolor/48x48/apps/calcolatrice.png"_qs,
-        u"usr/share/icons/hicolor/64x64/apps/calcolatrice.png"_qs,
-        u"usr/share/icons/hicolor/scalable/apps/calcolatrice.svg"_qs,
-        u"usr/share/man/it/man1/calcolatrice.1.gz"_qs,
-        u"usr/share/man/man1/calcolatrice.1.gz"_qs,
-        u"usr/share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
+        u"usr/bin/calcolatrice"_s,
+        u"usr/share/applications/calcolatrice.desktop"_s,
+        u"usr/share/doc/calcolatrice/changelog.gz"_s,
+        u"usr/share/doc/calcolatrice/copyright"_s,
+        u"usr/share/icons/hicolor/128x128/apps/calcolatrice.png"_s,
+        u"usr/share/icons/hicolor/16x16/apps/calcolatrice.png"_s,
+        u"usr/share/icons/hicolor/24x24/apps/calcolatrice.png"_s,
+        u"usr/share/icons/hicolor/256x256/apps/calcolatrice.png"_s,
+        u"usr/share/icons/hicolor/32x32/apps/calcolatrice.png"_s,
+        u"usr/share/icons/hicolor/48x48/apps/calcolatrice.png"_s,
+        u"usr/share/icons/hicolor/64x64/apps/calcolatrice.png"_s,
+        u"usr/share/icons/hicolor/scalable/apps/calcolatrice.svg"_s,
+        u"usr/share/man/it/man1/calcolatrice.1.gz"_s,
+        u"usr/share/man/man1/calcolatrice.1.gz"_s,
+        u"usr/share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_s,
     };
     QCOMPARE(files, expected);
-    QVERIFY(QFileInfo(m_root + u"/usr/bin/calcolatrice"_qs).isExecutable());
+    QVERIFY(QFileInfo(m_root + u"/usr/bin/calcolatrice"_s).isExecutable());
 }
 
 void PackageDebTest::binaryCarriesNoLibrarySearchPath()
 {
-    const auto run
-        = runTool(u"readelf"_qs, { u"--dynamic"_qs, m_root + u"/usr/bin/calcolatrice"_qs });
+    const auto run = runTool(u"readelf"_s, { u"--dynamic"_s, m_root + u"/usr/bin/calcolatrice"_s });
     QVERIFY2(run.succeeded(), run.report());
     QVERIFY2(!run.out.contains("RUNPATH") && !run.out.contains("RPATH"), run.out);
 }
@@ -190,9 +189,9 @@ void PackageDebTest::manualPageSpeaksTheReadersLanguage_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("English") << u"C.UTF-8"_qs << u"DESCRIPTION"_qs;
-    QTest::newRow("English, by default") << u"de_DE.UTF-8"_qs << u"DESCRIPTION"_qs;
-    QTest::newRow("Italian") << u"it_IT.UTF-8"_qs << u"DESCRIZIONE"_qs;
+    QTest::newRow("English") << u"C.UTF-8"_s << u"DESCRIPTION"_s;
+    QTest::newRow("English, by default") << u"de_DE.UTF-8"_s << u"DESCRIPTION"_s;
+    QTest::newRow("Italian") << u"it_IT.UTF-8"_s << u"DESCRIZIONE"_s;
 }
 
 void PackageDebTest::manualPageSpeaksTheReadersLanguage()
@@ -201,11 +200,11 @@ void PackageDebTest::manualPageSpeaksTheReadersLanguage()
     QFETCH(QString, heading);
     // As `man calcolatrice` finds it once installed: the packaged tree is the only manual.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"MANPATH"_qs, m_root + u"/usr/share/man"_qs);
-    environment.insert(u"LC_ALL"_qs, locale);
-    environment.insert(u"MANWIDTH"_qs, u"80"_qs);
-    environment.remove(u"MAN_KEEP_FORMATTING"_qs);
-    const auto man = runTool(u"man"_qs, { u"calcolatrice"_qs }, 60'000, environment);
+    environment.insert(u"MANPATH"_s, m_root + u"/usr/share/man"_s);
+    environment.insert(u"LC_ALL"_s, locale);
+    environment.insert(u"MANWIDTH"_s, u"80"_s);
+    environment.remove(u"MAN_KEEP_FORMATTING"_s);
+    const auto man = runTool(u"man"_s, { u"calcolatrice"_s }, 60'000, environment);
     QVERIFY2(man.succeeded(), man.report());
     QVERIFY2(man.out.contains(heading.toUtf8()), man.out.left(400));
 }
@@ -213,12 +212,12 @@ void PackageDebTest::manualPageSpeaksTheReadersLanguage()
 QString PackageDebTest::startExtractedProgram(QProcess &program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     program.setProcessEnvironment(environment);
     // Started from outside the build tree, so nothing there can stand in for the package.
     program.setWorkingDirectory(m_work.path());
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(m_root + u"/usr/bin/calcolatrice"_qs, {});
+    program.start(m_root + u"/usr/bin/calcolatrice"_s, {});
     if (!program.waitForStarted(10'000))
         return {};
     QString window;
@@ -248,16 +247,16 @@ void PackageDebTest::extractedProgramShowsItsIcon()
         at += 2;
         QVERIFY2(width == height && at + width * height <= property.size(),
             qPrintable(
-                u"an icon of %1 by %2 at %3 of %4 values"_qs.arg(width).arg(height).arg(at).arg(
+                u"an icon of %1 by %2 at %3 of %4 values"_s.arg(width).arg(height).arg(at).arg(
                     property.size())));
         const QString installed
-            = m_root + u"/usr/share/icons/hicolor/%1x%1/apps/calcolatrice.png"_qs.arg(width);
+            = m_root + u"/usr/share/icons/hicolor/%1x%1/apps/calcolatrice.png"_s.arg(width);
         const QImage icon = QImage(installed).convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(icon.width() == width, qPrintable(installed));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x, ++at) {
                 if (property[at] != icon.pixel(x, y))
-                    QFAIL(qPrintable(u"%1 px, pixel (%2, %3) differs"_qs.arg(width).arg(x).arg(y)));
+                    QFAIL(qPrintable(u"%1 px, pixel (%2, %3) differs"_s.arg(width).arg(x).arg(y)));
             }
         }
         sizes << width;
@@ -276,7 +275,7 @@ void PackageDebTest::extractedProgramEndsWithStatusZeroWhenClosed()
     QVERIFY2(!window.isEmpty(), "the unpacked program showed no window");
 
     // The window manager's close, as the title bar's close box gives it.
-    const auto close = runTool(u"wmctrl"_qs, { u"-i"_qs, u"-c"_qs, window });
+    const auto close = runTool(u"wmctrl"_s, { u"-i"_s, u"-c"_s, window });
     QVERIFY2(close.succeeded(), close.report());
     QVERIFY2(program.waitForFinished(20'000), "the program did not end after its window closed");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

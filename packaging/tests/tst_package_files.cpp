@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 
 using calc::test::runTool;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,7 +31,7 @@ const QList<int> iconSizes { 16, 24, 32, 48, 64, 128, 256 };
 
 QString iconFile(int size)
 {
-    return iconDir + u"/calcolatrice-%1.png"_qs.arg(size);
+    return iconDir + u"/calcolatrice-%1.png"_s.arg(size);
 }
 
 QImage argb(const QImage &image)
@@ -47,21 +48,21 @@ QImage rasteriseGridSvg(const QString &path)
         return {};
     QXmlStreamReader xml(&file);
     QImage image;
-    static const QRegularExpression run(u"M(\\d+) (\\d+)h(\\d+)v1h-(\\d+)z"_qs);
+    static const QRegularExpression run(u"M(\\d+) (\\d+)h(\\d+)v1h-(\\d+)z"_s);
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         const auto attributes = xml.attributes();
         if (xml.name() == u"svg") {
-            const QStringList box = attributes.value(u"viewBox"_qs).toString().split(u' ');
+            const QStringList box = attributes.value(u"viewBox"_s).toString().split(u' ');
             if (box.size() != 4)
                 return {};
             image = QImage(box[2].toInt(), box[3].toInt(), QImage::Format_ARGB32);
             image.fill(Qt::transparent);
         } else if (xml.name() == u"path" && !image.isNull()) {
-            const QRgb colour = QColor::fromString(attributes.value(u"fill"_qs)).rgba();
-            QString rest = attributes.value(u"d"_qs).toString();
+            const QRgb colour = QColor::fromString(attributes.value(u"fill"_s)).rgba();
+            QString rest = attributes.value(u"d"_s).toString();
             for (auto match = run.match(rest); match.hasMatch(); match = run.match(rest)) {
                 if (match.capturedStart() != 0 || match.captured(3) != match.captured(4))
                     return {}; // not a shape this reader knows: fail the comparison
@@ -199,24 +200,24 @@ void PackageFilesTest::desktopEntryNamesTheProgram_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("type") << u"Type"_qs << u"Application"_qs;
-    QTest::newRow("name") << u"Name"_qs << u"Calcolatrice"_qs;
-    QTest::newRow("exec") << u"Exec"_qs << u"calcolatrice"_qs;
-    QTest::newRow("icon") << u"Icon"_qs << u"calcolatrice"_qs;
-    QTest::newRow("no terminal") << u"Terminal"_qs << u"false"_qs;
+    QTest::newRow("type") << u"Type"_s << u"Application"_s;
+    QTest::newRow("name") << u"Name"_s << u"Calcolatrice"_s;
+    QTest::newRow("exec") << u"Exec"_s << u"calcolatrice"_s;
+    QTest::newRow("icon") << u"Icon"_s << u"calcolatrice"_s;
+    QTest::newRow("no terminal") << u"Terminal"_s << u"false"_s;
     // The window's map ends the launch feedback (Qt sends the start-up message when it maps).
-    QTest::newRow("start-up notification") << u"StartupNotify"_qs << u"true"_qs;
+    QTest::newRow("start-up notification") << u"StartupNotify"_s << u"true"_s;
 }
 
 void PackageFilesTest::desktopEntryIsFoundByItsWords_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("word");
-    QTest::newRow("English: calculator") << u"Keywords"_qs << u"calculator"_qs;
-    QTest::newRow("English: its own name") << u"Keywords"_qs << u"calcolatrice"_qs;
-    QTest::newRow("Italian: calcolatrice") << u"Keywords[it]"_qs << u"calcolatrice"_qs;
-    QTest::newRow("Italian: somma") << u"Keywords[it]"_qs << u"somma"_qs;
-    QTest::newRow("Italian: divisione") << u"Keywords[it]"_qs << u"divisione"_qs;
+    QTest::newRow("English: calculator") << u"Keywords"_s << u"calculator"_s;
+    QTest::newRow("English: its own name") << u"Keywords"_s << u"calcolatrice"_s;
+    QTest::newRow("Italian: calcolatrice") << u"Keywords[it]"_s << u"calcolatrice"_s;
+    QTest::newRow("Italian: somma") << u"Keywords[it]"_s << u"somma"_s;
+    QTest::newRow("Italian: divisione") << u"Keywords[it]"_s << u"divisione"_s;
 }
 
 void PackageFilesTest::desktopEntryIsFoundByItsWords()
@@ -226,18 +227,18 @@ void PackageFilesTest::desktopEntryIsFoundByItsWords()
     const auto entry = readDesktopEntry(desktopFile);
     QVERIFY2(entry.value(key).split(u';').contains(word), qPrintable(entry.value(key)));
     // Menus in other languages fall back to the English comment.
-    QVERIFY(!entry.value(u"Comment"_qs).isEmpty());
-    QVERIFY(!entry.value(u"Comment[it]"_qs).isEmpty());
+    QVERIFY(!entry.value(u"Comment"_s).isEmpty());
+    QVERIFY(!entry.value(u"Comment[it]"_s).isEmpty());
 }
 
 void PackageFilesTest::metainfoTellsLicenceAndDeveloper_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("text");
-    QTest::newRow("metadata licence") << u"metadata_license"_qs << u"CC0-1.0"_qs;
-    QTest::newRow("project licence") << u"project_license"_qs << u"GPL-3.0-or-later"_qs;
-    QTest::newRow("developer") << u"developer_name"_qs << u"The calcolatrice developers"_qs;
-    QTest::newRow("launchable") << u"launchable"_qs << u"calcolatrice.desktop"_qs;
+    QTest::newRow("metadata licence") << u"metadata_license"_s << u"CC0-1.0"_s;
+    QTest::newRow("project licence") << u"project_license"_s << u"GPL-3.0-or-later"_s;
+    QTest::newRow("developer") << u"developer_name"_s << u"The calcolatrice developers"_s;
+    QTest::newRow("launchable") << u"launchable"_s << u"calcolatrice.desktop"_s;
 }
 
 void PackageFilesTest::metainfoTellsLicenceAndDeveloper()
@@ -259,9 +260,9 @@ void PackageFilesTest::desktopEntryNamesTheProgram()
 void PackageFilesTest::desktopEntryIsInUtilityAndCalculator()
 {
     const QStringList categories
-        = readDesktopEntry(desktopFile).value(u"Categories"_qs).split(u';', Qt::SkipEmptyParts);
-    QVERIFY2(categories.contains(u"Utility"_qs), qPrintable(categories.join(u' ')));
-    QVERIFY2(categories.contains(u"Calculator"_qs), qPrintable(categories.join(u' ')));
+        = readDesktopEntry(desktopFile).value(u"Categories"_s).split(u';', Qt::SkipEmptyParts);
+    QVERIFY2(categories.contains(u"Utility"_s), qPrintable(categories.join(u' ')));
+    QVERIFY2(categories.contains(u"Calculator"_s), qPrintable(categories.join(u' ')));
 }
 
 void PackageFilesTest::metainfoValidates()
@@ -270,7 +271,7 @@ void PackageFilesTest::metainfoValidates()
         { QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
             metainfoFile });
     // It succeeds with pedantic notes too; it prints them as "P: ...", "I: ..." lines.
-    static const QRegularExpression note(u"^[EWIP]: "_qs, QRegularExpression::MultilineOption);
+    static const QRegularExpression note(u"^[EWIP]: "_s, QRegularExpression::MultilineOption);
     QVERIFY2(run.succeeded() && !QString::fromUtf8(run.out + run.err).contains(note), run.report());
 }
 
@@ -280,13 +281,13 @@ void PackageFilesTest::everyFileNamesTheProjectVersion_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("pattern");
     QTest::newRow("changelog's latest entry")
-        << packagingDir + u"/changelog"_qs << u"^calcolatrice \\(([^)]+)\\)"_qs;
+        << packagingDir + u"/changelog"_s << u"^calcolatrice \\(([^)]+)\\)"_s;
     QTest::newRow("metainfo's latest release")
-        << metainfoFile << u"<release version=\"([^\"]+)\""_qs;
+        << metainfoFile << u"<release version=\"([^\"]+)\""_s;
     QTest::newRow("English manual page")
-        << manualPages[0] << u"^\\.TH .* \"calcolatrice ([^\"]+)\""_qs;
+        << manualPages[0] << u"^\\.TH .* \"calcolatrice ([^\"]+)\""_s;
     QTest::newRow("Italian manual page")
-        << manualPages[1] << u"^\\.TH .* \"calcolatrice ([^\"]+)\""_qs;
+        << manualPages[1] << u"^\\.TH .* \"calcolatrice ([^\"]+)\""_s;
 }
 
 void PackageFilesTest::everyFileNamesTheProjectVersion()
@@ -312,11 +313,11 @@ void PackageFilesTest::manualPageRendersWithoutWarnings()
 {
     QFETCH(QString, page);
     // groff with every warning on, as the page's writer checks it...
-    const auto groff = runTool(u"groff"_qs, { u"-ww"_qs, u"-z"_qs, u"-man"_qs, page });
+    const auto groff = runTool(u"groff"_s, { u"-ww"_s, u"-z"_s, u"-man"_s, page });
     QVERIFY2(groff.succeeded() && groff.out.isEmpty() && groff.err.isEmpty(), groff.report());
     // ...and man, as a reader gets it, with its own warnings on.
     const auto man
-        = runTool(u"man"_qs, { u"--warnings"_qs, u"-l"_qs, page }, 60'000, manEnvironment());
+        = runTool(u"man"_s, { u"--warnings"_s, u"-l"_s, page }, 60'000, manEnvironment());
     QVERIFY2(man.succeeded() && !man.out.isEmpty() && man.err.isEmpty(), man.report());
 }
 
@@ -325,9 +326,9 @@ void PackageFilesTest::manualPageTellsWhatTheProgramReadsAndAccepts_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("text");
     // Names that are the same in both languages: the keys, the environment, the numbers.
-    const QStringList texts { u"Alt+A"_qs, u"Alt+S"_qs, u"Alt+M"_qs, u"Alt+D"_qs, u"Alt+C"_qs,
-        u"Alt+E"_qs, u"Ctrl+Q"_qs, u"Tab"_qs, u"LC_ALL"_qs, u"LC_TIME"_qs, u"LANG"_qs, u"TZ"_qs,
-        u"-2147483648"_qs, u"2147483647"_qs, u"$1A"_qs, u"0x"_qs, u"Addiz"_qs, u"Esci"_qs };
+    const QStringList texts { u"Alt+A"_s, u"Alt+S"_s, u"Alt+M"_s, u"Alt+D"_s, u"Alt+C"_s,
+        u"Alt+E"_s, u"Ctrl+Q"_s, u"Tab"_s, u"LC_ALL"_s, u"LC_TIME"_s, u"LANG"_s, u"TZ"_s,
+        u"-2147483648"_s, u"2147483647"_s, u"$1A"_s, u"0x"_s, u"Addiz"_s, u"Esci"_s };
     for (const QString &page : manualPages) {
         for (const QString &text : texts) {
             QTest::addRow("%s: %s", qPrintable(QFileInfo(page).fileName()), qPrintable(text))
@@ -340,7 +341,7 @@ void PackageFilesTest::manualPageTellsWhatTheProgramReadsAndAccepts()
 {
     QFETCH(QString, page);
     QFETCH(QString, text);
-    const auto man = runTool(u"man"_qs, { u"-l"_qs, page }, 60'000, manEnvironment());
+    const auto man = runTool(u"man"_s, { u"-l"_s, page }, 60'000, manEnvironment());
     QVERIFY2(man.succeeded(), man.report());
     QVERIFY2(QString::fromUtf8(man.out).contains(text), man.out);
 }
@@ -394,7 +395,7 @@ void PackageFilesTest::largerIconsAreWholeMultiplesOfADrawnOne()
 
 void PackageFilesTest::scalableIconIsTheThirtyTwoPixelGrid()
 {
-    const QImage drawn = rasteriseGridSvg(iconDir + u"/calcolatrice.svg"_qs);
+    const QImage drawn = rasteriseGridSvg(iconDir + u"/calcolatrice.svg"_s);
     QVERIFY2(!drawn.isNull(), "the SVG is not one path of one-pixel runs per colour");
     QCOMPARE(drawn, argb(QImage(iconFile(32))));
 }
@@ -410,11 +411,11 @@ void PackageFilesTest::iconsAreTheOnesTheirScriptDraws()
     QCOMPARE(drawn, QDir(iconDir).entryList(QDir::Files, QDir::Name));
     for (const int size : iconSizes) {
         // Pixels, not bytes: another zlib may compress the same picture differently.
-        QCOMPARE(argb(QImage(dir.filePath(u"calcolatrice-%1.png"_qs.arg(size)))),
+        QCOMPARE(argb(QImage(dir.filePath(u"calcolatrice-%1.png"_s.arg(size)))),
             argb(QImage(iconFile(size))));
     }
-    QFile svg(dir.filePath(u"calcolatrice.svg"_qs));
-    QFile committed(iconDir + u"/calcolatrice.svg"_qs);
+    QFile svg(dir.filePath(u"calcolatrice.svg"_s));
+    QFile committed(iconDir + u"/calcolatrice.svg"_s);
     QVERIFY(svg.open(QIODevice::ReadOnly) && committed.open(QIODevice::ReadOnly));
     QCOMPARE(svg.readAll(), committed.readAll());
 }
@@ -422,42 +423,42 @@ void PackageFilesTest::iconsAreTheOnesTheirScriptDraws()
 void PackageFilesTest::installLaysOutExactlyTheseFiles()
 {
     const QStringList expected {
-        u"bin/calcolatrice"_qs,
-        u"share/applications/calcolatrice.desktop"_qs,
-        u"share/doc/calcolatrice/changelog.gz"_qs,
-        u"share/doc/calcolatrice/copyright"_qs,
-        u"share/icons/hicolor/128x128/apps/calcolatrice.png"_qs,
-        u"share/icons/hicolor/16x16/apps/calcolatrice.png"_qs,
-        u"share/icons/hicolor/24x24/apps/calcolatrice.png"_qs,
-        u"share/icons/hicolor/256x256/apps/calcolatrice.png"_qs,
-        u"share/icons/hicolor/32x32/apps/calcolatrice.png"_qs,
-        u"share/icons/hicolor/48x48/apps/calcolatrice.png"_qs,
-        u"share/icons/hicolor/64x64/apps/calcolatrice.png"_qs,
-        u"share/icons/hicolor/scalable/apps/calcolatrice.svg"_qs,
-        u"share/man/it/man1/calcolatrice.1.gz"_qs,
-        u"share/man/man1/calcolatrice.1.gz"_qs,
-        u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs,
+        u"bin/calcolatrice"_s,
+        u"share/applications/calcolatrice.desktop"_s,
+        u"share/doc/calcolatrice/changelog.gz"_s,
+        u"share/doc/calcolatrice/copyright"_s,
+        u"share/icons/hicolor/128x128/apps/calcolatrice.png"_s,
+        u"share/icons/hicolor/16x16/apps/calcolatrice.png"_s,
+        u"share/icons/hicolor/24x24/apps/calcolatrice.png"_s,
+        u"share/icons/hicolor/256x256/apps/calcolatrice.png"_s,
+        u"share/icons/hicolor/32x32/apps/calcolatrice.png"_s,
+        u"share/icons/hicolor/48x48/apps/calcolatrice.png"_s,
+        u"share/icons/hicolor/64x64/apps/calcolatrice.png"_s,
+        u"share/icons/hicolor/scalable/apps/calcolatrice.svg"_s,
+        u"share/man/it/man1/calcolatrice.1.gz"_s,
+        u"share/man/man1/calcolatrice.1.gz"_s,
+        u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_s,
     };
     QCOMPARE(filesUnder(m_prefix.path()), expected);
-    QVERIFY(QFileInfo(m_prefix.filePath(u"bin/calcolatrice"_qs)).isExecutable());
+    QVERIFY(QFileInfo(m_prefix.filePath(u"bin/calcolatrice"_s)).isExecutable());
 }
 
 void PackageFilesTest::installedFilesNameEachOther()
 {
     const QDir prefix(m_prefix.path());
     const auto entry
-        = readDesktopEntry(prefix.filePath(u"share/applications/calcolatrice.desktop"_qs));
-    QVERIFY(QFileInfo(prefix.filePath(u"bin/"_qs + entry.value(u"Exec"_qs))).isExecutable());
+        = readDesktopEntry(prefix.filePath(u"share/applications/calcolatrice.desktop"_s));
+    QVERIFY(QFileInfo(prefix.filePath(u"bin/"_s + entry.value(u"Exec"_s))).isExecutable());
     QVERIFY(QFileInfo::exists(prefix.filePath(
-        u"share/icons/hicolor/32x32/apps/"_qs + entry.value(u"Icon"_qs) + u".png"_qs)));
+        u"share/icons/hicolor/32x32/apps/"_s + entry.value(u"Icon"_s) + u".png"_s)));
 
     const auto meta
-        = readMetainfo(prefix.filePath(u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_qs),
-            { u"id"_qs, u"launchable"_qs, u"binary"_qs });
-    QCOMPARE(meta.value(u"id"_qs), QStringLiteral(CALC_APPSTREAM_ID));
-    QVERIFY(QFileInfo::exists(
-        prefix.filePath(u"share/applications/"_qs + meta.value(u"launchable"_qs))));
-    QCOMPARE(meta.value(u"binary"_qs), entry.value(u"Exec"_qs));
+        = readMetainfo(prefix.filePath(u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_s),
+            { u"id"_s, u"launchable"_s, u"binary"_s });
+    QCOMPARE(meta.value(u"id"_s), QStringLiteral(CALC_APPSTREAM_ID));
+    QVERIFY(
+        QFileInfo::exists(prefix.filePath(u"share/applications/"_s + meta.value(u"launchable"_s))));
+    QCOMPARE(meta.value(u"binary"_s), entry.value(u"Exec"_s));
 }
 
 void PackageFilesTest::installedTreeValidates()

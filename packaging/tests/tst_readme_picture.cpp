@@ -12,6 +12,7 @@
 #include <QTest>
 
 using calc::test::runTool;
+using namespace Qt::StringLiterals;
 
 class ReadmePictureTest final : public QObject {
     Q_OBJECT
@@ -24,7 +25,7 @@ void ReadmePictureTest::pictureShowsTheRealWindowWithItsFrame()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString out = dir.filePath(u"window.png"_qs);
+    const QString out = dir.filePath(u"window.png"_s);
     const auto run = runTool(QStringLiteral(CALC_SOURCE_DIR "/scripts/snapshot-readme"),
         { QStringLiteral(CALC_BUILD_DIR), out }, 90'000);
     QVERIFY2(run.succeeded(), run.report());

@@ -16,6 +16,7 @@ using namespace calc;
 using calc::test::FakeSystem;
 using calc::test::FormDriver;
 using calc::test::Ticks;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(calc::TimeLocale)
 
@@ -178,10 +179,10 @@ void TestClockPanel::ticksStayOnTheSecondWhileABoxIsOpen()
     });
     m_driver->click(form->SpeedButton1);
     QCOMPARE(m_driver->boxes().seen().size(), 1);
-    QCOMPARE(shownUnderBox, (QStringList { u"13:05:10"_qs, u"13:05:11"_qs }));
+    QCOMPARE(shownUnderBox, (QStringList { u"13:05:10"_s, u"13:05:11"_s }));
 
     dueAt(3, 1, { 13, 5, 12, 1 });
-    QCOMPARE(form->Panel2->caption(), u"13:05:12"_qs);
+    QCOMPARE(form->Panel2->caption(), u"13:05:12"_s);
     // Each asked for just past the next second, the late one too.
     QCOMPARE(FakeSystem::delays, (QList<int> { 1001, 1000, 601, 1000 }));
 }
