@@ -103,7 +103,7 @@ double timeHandler(calc::TForm1 &form)
     try {
         form.SpeedButton3Click();
     } catch (const calc::Exception &error) {
-        shown = calc::boxText(calc::withFullStop(QString::fromStdString(error.message())));
+        shown = calc::boxText(error);
     }
     const double ms = msSince(clock);
     if (shown.isEmpty()) {

@@ -28,7 +28,7 @@ std::uintptr_t moduleOffset(const void *address)
 
 void showCriticalBox(QWidget *over, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, title, boxText(text), QMessageBox::Ok, over);
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, over);
     // Whatever the user typed is shown as it stands, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -85,7 +85,7 @@ void Application::ShowException(const Exception &error)
     if (!over)
         over = m_form.get();
 
-    showCriticalBox(over, m_title, withFullStop(QString::fromStdString(error.message())));
+    showCriticalBox(over, m_title, boxText(error));
 
     if (focus) {
         focus->activateWindow();
@@ -99,7 +99,7 @@ void Application::showStartupFailure(const Exception &error) const
     const QString text = startupFailureText(
         QString::fromUtf8(error.kindName().data(), qsizetype(error.kindName().size())), module,
         moduleOffset(error.address()), QString::fromStdString(error.message()));
-    showCriticalBox(nullptr, QStringLiteral("Application Error"), text);
+    showCriticalBox(nullptr, QStringLiteral("Application Error"), boxText(text));
 }
 
 } // namespace calc

@@ -66,7 +66,7 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
     message += '\'';
     message.append(text);
     message.append(tail);
-    throw ConvertError(std::move(message));
+    throw ConvertError(std::move(message), { .offset = 1, .size = text.size() });
 }
 
 // The one scan, inlined into both entry points. It answers with a flag and an out-parameter:

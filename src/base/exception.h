@@ -6,17 +6,26 @@
 // The one error type of the program: a message for the user and the kind name that the
 // start-up failure box prints. Each kind of failure derives from it.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace calc {
 
+// Where a message quotes a text of the user's own (a field's text), in bytes, so that what
+// shows the message can keep that text apart from the message's own words.
+struct Quoted {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
 class Exception {
 public:
     // Not inlined, so that the return address is the code that raised the error.
-    [[gnu::noinline]] explicit Exception(std::string message)
+    [[gnu::noinline]] explicit Exception(std::string message, Quoted quoted = {})
         : m_message(std::move(message))
+        , m_quoted(quoted)
         , m_address(__builtin_return_address(0))
     {
     }
@@ -25,12 +34,14 @@ public:
     Exception &operator=(const Exception &) = default;
 
     const std::string &message() const noexcept { return m_message; }
+    Quoted quoted() const noexcept { return m_quoted; }
     virtual std::string_view kindName() const noexcept = 0;
     // Where the error was raised, for the start-up failure report.
     const void *address() const noexcept { return m_address; }
 
 private:
     std::string m_message;
+    Quoted m_quoted;
     const void *m_address = nullptr;
 };
 

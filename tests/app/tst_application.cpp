@@ -167,7 +167,8 @@ void TestApplication::errorBoxBlocksWindowAndGivesFocusBack()
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, centreInWindow(form->SpeedButton3));
 
     QCOMPARE(closer.seen().size(), 1);
-    QCOMPARE(closer.seen().constFirst().text, QStringLiteral("'5a' is not a valid integer value."));
+    QCOMPARE(closer.seen().constFirst().text,
+        QStringLiteral("'\u20685a\u2069' is not a valid integer value."));
     QVERIFY(!formActiveUnderBox);
     QCOMPARE(form->Edit1->text(), QStringLiteral("5a"));
     QCOMPARE(form->edit2->text(), QStringLiteral("1234"));

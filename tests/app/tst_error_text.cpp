@@ -5,6 +5,7 @@
 // failure report, and how a message is laid out for the box.
 
 #include "app/error_text.h"
+#include "arith/int_text.h"
 #include "support/calculator_model.h"
 
 #include <QRegularExpression>
@@ -25,7 +26,30 @@ private slots:
     void boxKeepsShortTextsAsTheyAre();
     void boxBreaksLongRuns();
     void boxShortensHugeTexts();
+    void quotedTextStaysInsideItsQuotes_data();
+    void quotedTextStaysInsideItsQuotes();
+    void hugeQuotedTextStaysIsolated();
+    void messagesThatQuoteNothingAreUnmarked();
 };
+
+namespace {
+
+// The error box's text for a field's text that is not a number, through the real conversion.
+QString boxTextFor(const QString &fieldText)
+{
+    const QByteArray utf8 = fieldText.toUtf8();
+    try {
+        StrToInt(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    } catch (const ConvertError &error) {
+        return boxText(error);
+    }
+    return {};
+}
+
+const QChar isolate(0x2068);
+const QChar popIsolate(0x2069);
+
+} // namespace
 
 void TestErrorText::titleFromExecutableName_data()
 {
@@ -167,6 +191,67 @@ void TestErrorText::boxShortensHugeTexts()
         else if (cut.at(i).isLowSurrogate())
             QVERIFY(i > 0 && cut.at(i - 1).isHighSurrogate());
     }
+}
+
+void TestErrorText::quotedTextStaysInsideItsQuotes_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("quoted");
+
+    // The text between the quotes, after the isolate's opening mark and before its close.
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("\u202E12") << QStringLiteral("\u202E12");
+    QTest::newRow("Hebrew") << QStringLiteral("שלום") << QStringLiteral("שלום");
+    QTest::newRow("Arabic before digits")
+        << QStringLiteral("مرحبا 12") << QStringLiteral("مرحبا 12");
+    QTest::newRow("newline") << QStringLiteral("1\n2") << QStringLiteral("1␊2");
+    QTest::newRow("tab") << QStringLiteral("\t7") << QStringLiteral("␉7");
+    QTest::newRow("carriage return") << QStringLiteral("12\r") << QStringLiteral("12␍");
+    QTest::newRow("NUL") << QString::fromUtf16(u"1\0002", 3) << QStringLiteral("1␀2");
+    QTest::newRow("escape and delete") << QStringLiteral("\x1b[1\x7f") << QStringLiteral("␛[1␡");
+    QTest::newRow("next line") << QStringLiteral("1\u00852") << QStringLiteral("1␤2");
+    QTest::newRow("line and paragraph separators")
+        << QStringLiteral("1\u20282\u20293") << QStringLiteral("1␤2␤3");
+    QTest::newRow("other C1 control") << QStringLiteral("\u009B2m") << QStringLiteral("<U+009B>2m");
+    // An isolate of the user's own closed too early or never would move the close of ours.
+    QTest::newRow("close of an isolate never opened")
+        << QStringLiteral("\u2069\u202E12") << QStringLiteral("\u202E12");
+    QTest::newRow("isolate left open")
+        << QStringLiteral("\u206712") << QStringLiteral("\u206712\u2069");
+    QTest::newRow("isolates of its own, balanced") << QStringLiteral("\u2066a\u2069\u2068b\u2069")
+                                                   << QStringLiteral("\u2066a\u2069\u2068b\u2069");
+    QTest::newRow("outside the basic plane") << QStringLiteral("😀") << QStringLiteral("😀");
+}
+
+void TestErrorText::quotedTextStaysInsideItsQuotes()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, quoted);
+
+    QCOMPARE(boxTextFor(field),
+        u'\'' + isolate + quoted + popIsolate + QStringLiteral("' is not a valid integer value."));
+}
+
+void TestErrorText::hugeQuotedTextStaysIsolated()
+{
+    // Shortened in its middle, the text keeps its isolate whole: an isolate and an override
+    // opened at its start, closed only in the part cut out, still end inside the quotes.
+    const QString half(50'000, u'x');
+    const QString field = QStringLiteral("\u2067\u202E") + half + popIsolate + half;
+    QString shown = boxTextFor(field);
+    QVERIFY(shown.size() < 2000);
+    shown.remove(QChar(0x200B));
+    QVERIFY(shown.startsWith(u'\'' + isolate + QStringLiteral("\u2067\u202Exxx")));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(shown.endsWith(QStringLiteral("xxx") + popIsolate + popIsolate
+        + QStringLiteral("' is not a valid integer value.")));
+}
+
+void TestErrorText::messagesThatQuoteNothingAreUnmarked()
+{
+    QCOMPARE(boxTextFor(QString()), QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(boxText(DivByZeroError("Division by zero")), QStringLiteral("Division by zero."));
+    QCOMPARE(boxText(StandardError("std::bad_alloc")), QStringLiteral("std::bad_alloc."));
 }
 
 QTEST_APPLESS_MAIN(TestErrorText)

@@ -45,9 +45,11 @@ class CalculatorTest(harness.DesktopTestCase):
     def test_errors_show_box_and_leave_window_as_it_was(self):
         rows = [
             # name, first, second, button, message
-            ("wrong first field", "12a", "5", "Addiz", "'12a' is not a valid integer value."),
+            ("wrong first field", "12a", "5", "Addiz",
+             "'\u206812a\u2069' is not a valid integer value."),
             ("empty first field", "", "", "Moltiplic", "'' is not a valid integer value."),
-            ("wrong second field", "12", "5a", "Sottr", "'5a' is not a valid integer value."),
+            ("wrong second field", "12", "5a", "Sottr",
+             "'\u20685a\u2069' is not a valid integer value."),
             ("division by zero", "5", "0", "Divis", "Division by zero."),
             ("overflowing division", "-2147483648", "-1", "Divis", "Integer overflow."),
         ]
@@ -73,6 +75,29 @@ class CalculatorTest(harness.DesktopTestCase):
                 box.click_ok()
 
                 assert_eventually_equal(self, self.app.snapshot, before, "the window")
+
+    def test_pasted_text_stays_inside_its_quotes(self):
+        # An override, a tab and a line break, pasted through the X clipboard.
+        pasted = "\u202e12\t3\n4"
+        clip = self.desktop.log_dir / "quoted.txt"
+        clip.write_text(pasted, encoding="utf-8")
+        owner = self.desktop.start("xclip-quoted", ["xclip", "-quiet", "-selection", "clipboard",
+                                                    "-i", str(clip)])
+        try:
+            harness.wait_for(lambda: self.desktop.run(["xclip", "-o", "-selection", "clipboard"],
+                                                      check=False) == pasted,
+                             "the clipboard to hold the text")
+            self.app.set_field("edit2", "5")
+            self.app.click(self.app.field("Edit1"))
+            self.app.key("ctrl+a", "ctrl+v")
+            self.app.wait_for_field("Edit1", pasted)
+            self.app.press("Addiz")
+            box = self.app.error_box()
+            self.assertEqual(box.texts(),
+                             ["'\u2068\u202e12\u24093\u240a4\u2069' is not a valid integer value."])
+            box.click_ok()
+        finally:
+            owner.stop()
 
     def test_cancella_empties_the_fields_and_keeps_the_sign(self):
         self.enter("12", "5")

@@ -94,7 +94,7 @@ class WaylandTest(unittest.TestCase):
         do_action(app.button("Addiz"), "Press")
         box = app.error_box()
         self.assertEqual(box.title, harness.APP_TITLE)
-        self.assertIn("'2x' is not a valid integer value.", box.texts())
+        self.assertIn("'\u20682x\u2069' is not a valid integer value.", box.texts())
         ok = find(box.accessible, Role.PUSH_BUTTON, "OK")
         self.assertIsNotNone(ok, box.buttons())
         do_action(ok, "Press")

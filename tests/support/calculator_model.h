@@ -23,10 +23,26 @@ inline std::optional<std::int64_t> readField(const QString &text)
     return readField(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
-// What the error box says for a field's text that is not a number, before any shortening.
+// A field's text as the error box shows it: each control character as its picture (U+2400 on).
+inline QString shownInBox(const QString &fieldText)
+{
+    QString shown;
+    for (const QChar c : fieldText) {
+        if (c.unicode() < 0x20)
+            shown += QChar(char16_t(0x2400 + c.unicode()));
+        else if (c.unicode() == 0x7F)
+            shown += QChar(0x2421);
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// What the error box shows for a field's text that is not a number, before any shortening.
 inline QString notAnInteger(const QString &fieldText)
 {
-    const QByteArray utf8 = fieldText.toUtf8();
+    // The text as the conversion read it: in UTF-8, where a lone surrogate cannot be.
+    const QByteArray utf8 = shownInBox(QString::fromUtf8(fieldText.toUtf8())).toUtf8();
     return QString::fromStdString(boxMessage(
         notAnIntegerMessage(std::string_view(utf8.constData(), std::size_t(utf8.size())))));
 }

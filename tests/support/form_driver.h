@@ -57,11 +57,12 @@ inline FormServices fakeServices(Ticks ticks)
     return services;
 }
 
-// The text of a message as the error box lays it out without its invisible break points.
+// The text of a message as the error box shows it to the eye: without its invisible break
+// points and without the marks that isolate the user's text for bidirectional layout.
 inline QString visibleText(const QString &boxText)
 {
     QString text = boxText;
-    return text.remove(QChar(0x200B));
+    return text.remove(QChar(0x200B)).remove(QChar(0x2068)).remove(QChar(0x2069));
 }
 
 class FormDriver {

@@ -9,8 +9,11 @@
 #include "support/calculator_model.h"
 #include "support/form_driver.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 
 #include <cstddef>
 #include <memory>
@@ -33,6 +36,36 @@ bool stillComputes(FormDriver &driver)
     return form.Edit3->text() == QStringLiteral("42")
         && form.Label5->caption() == QStringLiteral("+")
         && driver.boxes().seen().size() == boxesBefore && form.isEnabled();
+}
+
+// Whether a text laid out on one line, in the direction given, reads "'", then the user's text,
+// then the message's own words from left to right: the opening quote at the left, every
+// position of the user's text after it, and each character of the words after those.
+bool readsInOrder(
+    const QString &text, const QFont &font, Qt::LayoutDirection direction, qsizetype wordsFrom)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    if (layout.lineCount() != 1)
+        return false;
+    const qreal open = line.cursorToX(0);
+    const qreal close = line.cursorToX(int(wordsFrom));
+    for (qsizetype i = 1; i < wordsFrom; ++i) {
+        const qreal x = line.cursorToX(int(i));
+        if (x <= open || x > close)
+            return false;
+    }
+    for (qsizetype i = wordsFrom; i < text.size(); ++i) {
+        if (line.cursorToX(int(i + 1)) <= line.cursorToX(int(i)))
+            return false;
+    }
+    return true;
 }
 
 // The bytes of a literal, embedded NULs included.
@@ -58,6 +91,8 @@ private slots:
     void markupIsShownLiterally();
     void rawClipboardBytesAreShownAsPasted_data();
     void rawClipboardBytesAreShownAsPasted();
+    void userTextStaysInsideItsQuotes_data();
+    void userTextStaysInsideItsQuotes();
 
 private:
     std::unique_ptr<FormDriver> m_driver;
@@ -254,6 +289,61 @@ void TestHostileInput::rawClipboardBytesAreShownAsPasted()
     QCOMPARE(visibleText(m_driver->boxes().seen().front().text), notAnInteger(pasted));
     QCOMPARE(m_form->Edit1->text(), pasted);
     QCOMPARE(m_form->Edit3->text(), QString());
+    QVERIFY(stillComputes(*m_driver));
+}
+
+void TestHostileInput::userTextStaysInsideItsQuotes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("\u202E12") << QStringLiteral("\u202E12");
+    QTest::newRow("Hebrew") << QStringLiteral("שלום") << QStringLiteral("שלום");
+    QTest::newRow("Hebrew and digits") << QStringLiteral("12 שלום") << QStringLiteral("12 שלום");
+    QTest::newRow("newline") << QStringLiteral("1\n2") << QStringLiteral("1␊2");
+    QTest::newRow("tab") << QStringLiteral("\t7") << QStringLiteral("␉7");
+    QTest::newRow("carriage return") << QStringLiteral("1\r\n2") << QStringLiteral("1␍␊2");
+    QTest::newRow("NUL") << QString::fromUtf16(u"12\0", 3) << QStringLiteral("12␀");
+    QTest::newRow("paragraph separator and override")
+        << QStringLiteral("\u20291\u202E2") << QStringLiteral("␤1\u202E2");
+}
+
+void TestHostileInput::userTextStaysInsideItsQuotes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    QString labelText;
+    QString accessibleText;
+    QFont font;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    m_driver->boxes().onEachBox([&](QMessageBox &box) {
+        for (QLabel *label : box.findChildren<QLabel *>()) {
+            if (label->text() != box.text())
+                continue;
+            labelText = label->text();
+            font = label->font();
+            direction = label->layoutDirection();
+            if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label))
+                accessibleText = accessible->text(QAccessible::Name);
+        }
+    });
+    m_driver->type(m_form->edit2, QStringLiteral("1"));
+    m_driver->paste(m_form->Edit1, text);
+    QCOMPARE(m_form->Edit1->text(), text);
+    m_driver->click(m_form->SpeedButton3);
+
+    QCOMPARE(m_driver->boxes().seen().size(), 1);
+    // The text between the quotes is isolated, shown, and nothing in it breaks a line.
+    const QString words = QStringLiteral("' is not a valid integer value.");
+    QCOMPARE(labelText, u'\'' + QChar(0x2068) + shown + QChar(0x2069) + words);
+    QCOMPARE(accessibleText, labelText);
+    // Laid out as the box's paragraph or as a reader that finds the paragraph's direction
+    // itself, the user's text lies between the quotes and the message reads left to right.
+    const qsizetype wordsFrom = labelText.size() - words.size();
+    QVERIFY(readsInOrder(labelText, font, direction, wordsFrom));
+    QVERIFY(readsInOrder(labelText, font, Qt::LayoutDirectionAuto, wordsFrom));
     QVERIFY(stillComputes(*m_driver));
 }
 
