@@ -97,10 +97,13 @@ void Timer::timerEvent(QTimerEvent *event)
         return;
     }
     // Armed before the tick runs, so that a slow handler does not push the next one back.
+    // A tick waits for its multiple once; a wall clock that is still short of it after that
+    // wait is not moving as the system's timers do (frozen, crawling), and is shown as it is.
     const std::int64_t now = m_wallClock();
-    const bool early = isEarly(now, m_interval);
+    const bool waits = !m_waited && isEarly(now, m_interval);
+    m_waited = waits;
     armNext(now);
-    if (!early)
+    if (!waits)
         emit tick();
 }
 
@@ -109,9 +112,12 @@ void Timer::update()
     stop();
     if (!m_enabled || m_interval <= 0)
         return;
-    m_id = m_starter(*this, firstDelay());
+    m_waited = false;
+    const int delay = firstDelay();
+    m_id = m_starter(*this, delay);
     if (m_id == 0)
         throw OutOfResourcesError("Not enough timers available");
+    m_shortWait = isShort(delay);
 }
 
 void Timer::stop()
@@ -120,6 +126,11 @@ void Timer::stop()
         killTimer(m_id);
         m_id = 0;
     }
+}
+
+bool Timer::isShort(int delayMs) const
+{
+    return m_wallClock && delayMs < m_interval / 2;
 }
 
 int Timer::firstDelay() const
@@ -132,11 +143,17 @@ void Timer::armNext(std::int64_t nowNs)
     // The new timer is asked for before the running one goes: when the system refuses it, the
     // running one keeps the clock going (late, not stopped) and the next tick asks again.
     // Nothing is raised here, in the middle of the system's own dispatch.
-    const int next = m_starter(*this, delayToNextTick(nowNs, m_interval));
+    // A short wait comes only after a long one, so that a wall clock that stands still near
+    // its multiple cannot make the timer spin.
+    int delay = delayToNextTick(nowNs, m_interval);
+    if (m_shortWait && isShort(delay))
+        delay = m_interval / 2;
+    const int next = m_starter(*this, delay);
     if (next == 0)
         return;
     killTimer(m_id);
     m_id = next;
+    m_shortWait = isShort(delay);
 }
 
 } // namespace calc

@@ -11,6 +11,8 @@
 // seconds turns with the second) rather than an interval after the previous tick: each tick
 // arms the next one anew from the wall clock, so a step of the clock is followed at once.
 // Ticks that fall due while the thread is busy come as one, never as a catch-up burst.
+// However the wall clock behaves (frozen, crawling, racing, jumping), it wakes at most twice in
+// any half interval: a wait shorter than half an interval never follows another.
 
 #include <QObject>
 
@@ -57,6 +59,7 @@ protected:
 private:
     void update();
     void stop();
+    bool isShort(int delayMs) const;
     int firstDelay() const;
     void armNext(std::int64_t nowNs);
 
@@ -65,6 +68,8 @@ private:
     int m_interval = 1000;
     bool m_enabled = true;
     int m_id = 0;
+    bool m_shortWait = false; // the running system timer waits less than half an interval
+    bool m_waited = false; // the latest wake-up came early and waited for its multiple
 
     Q_DISABLE_COPY_MOVE(Timer)
 };

@@ -3,7 +3,8 @@
 
 // The timer: ticks at its interval while enabled, asks its starter for each system timer, and
 // raises "Not enough timers available" when the starter refuses. Aligned with a wall clock, it
-// arms each tick for the clock's next multiple of the interval.
+// arms each tick for the clock's next multiple of the interval, and wakes only a few times a
+// second however that clock behaves.
 
 #include "base/exception.h"
 #include "controls/timer.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -68,6 +70,31 @@ void fallDue(Timer &timer)
     QCoreApplication::sendEvent(&timer, &due);
 }
 
+// A wall clock as a function of the time the system's timers keep, from when the timer starts.
+enum class WallClockKind { Steady, FrozenLastMicrosecond, FrozenLate, Crawling, Racing, Jittering };
+WallClockKind wallKind = WallClockKind::Steady;
+std::int64_t systemNs = 0;
+
+std::int64_t simulatedWallClock()
+{
+    const std::int64_t started = at(0, 300);
+    switch (wallKind) {
+    case WallClockKind::Steady:
+        return started + systemNs;
+    case WallClockKind::FrozenLastMicrosecond:
+        return at(1, 0) - 1000;
+    case WallClockKind::FrozenLate: // just before the early margin
+        return at(0, 989);
+    case WallClockKind::Crawling:
+        return started + systemNs / 100;
+    case WallClockKind::Racing:
+        return started + systemNs * 10;
+    case WallClockKind::Jittering: // back and forth inside the last 10 ms of a second
+        return at(0, 990) + systemNs % (10 * nsPerMs);
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestTimer final : public QObject {
@@ -85,6 +112,8 @@ private slots:
     void delayReachesJustPastTheNextMultiple();
     void alignedTicksFollowTheWallClock_data();
     void alignedTicksFollowTheWallClock();
+    void misbehavingWallClockNeverSpins_data();
+    void misbehavingWallClockNeverSpins();
     void refusedRearmKeepsTheRunningTimer();
     void ticksDueWhileBusyComeAsOne();
 };
@@ -228,6 +257,10 @@ void TestTimer::alignedTicksFollowTheWallClock_data()
     // Due a few milliseconds before the second (the clock was slewed): it waits for it.
     QTest::newRow("early") << qint64(at(0, 0)) << QList<qint64> { at(0, 995), at(1, 1) }
                            << QList<bool> { false, true } << QList<int> { 1001, 6, 1000 };
+    // Still early after waiting (the wall clock stands or crawls): shown, and the next short
+    // wait is held to half a second.
+    QTest::newRow("early twice") << qint64(at(0, 0)) << QList<qint64> { at(0, 995), at(0, 995) }
+                                 << QList<bool> { false, true } << QList<int> { 1001, 6, 500 };
 }
 
 void TestTimer::alignedTicksFollowTheWallClock()
@@ -250,6 +283,51 @@ void TestTimer::alignedTicksFollowTheWallClock()
     }
     QCOMPARE(tickedSeen, ticked);
     QCOMPARE(starterLog.intervals, delays);
+}
+
+void TestTimer::misbehavingWallClockNeverSpins_data()
+{
+    QTest::addColumn<WallClockKind>("kind");
+    QTest::addColumn<int>("mostWakeUps"); // in any second of the system's time
+
+    QTest::newRow("steady: once a second") << WallClockKind::Steady << 1;
+    QTest::newRow("frozen in the last microsecond") << WallClockKind::FrozenLastMicrosecond << 5;
+    QTest::newRow("frozen 11 ms before the second") << WallClockKind::FrozenLate << 5;
+    QTest::newRow("crawling at a hundredth") << WallClockKind::Crawling << 5;
+    QTest::newRow("racing at ten times") << WallClockKind::Racing << 5;
+    QTest::newRow("jittering before the second") << WallClockKind::Jittering << 5;
+}
+
+void TestTimer::misbehavingWallClockNeverSpins()
+{
+    QFETCH(WallClockKind, kind);
+    QFETCH(int, mostWakeUps);
+
+    // The system's time moves by exactly what the timer asked for, and nothing else happens.
+    wallKind = kind;
+    systemNs = 0;
+    Timer timer(nullptr, &heldStarter, &simulatedWallClock);
+    QSignalSpy ticks(&timer, &Timer::tick);
+    constexpr std::int64_t runNs = 30 * nsPerSecond;
+    QList<std::int64_t> wakeUps;
+    std::optional<std::int64_t> firstTick;
+    while (systemNs < runNs) {
+        systemNs += std::int64_t { starterLog.intervals.last() } * nsPerMs;
+        wakeUps << systemNs;
+        fallDue(timer);
+        if (!firstTick && !ticks.isEmpty())
+            firstTick = systemNs;
+    }
+
+    // The time is shown within a second of the start, whatever the clock says.
+    QVERIFY(firstTick);
+    QVERIFY2(*firstTick <= nsPerSecond, qPrintable(QString::number(*firstTick / nsPerMs)));
+    int most = 0;
+    for (auto from = wakeUps.cbegin(); from != wakeUps.cend(); ++from) {
+        const auto until = std::lower_bound(from, wakeUps.cend(), *from + nsPerSecond);
+        most = std::max(most, int(until - from));
+    }
+    QVERIFY2(most <= mostWakeUps, qPrintable(QStringLiteral("%1 wake-ups in a second").arg(most)));
 }
 
 void TestTimer::refusedRearmKeepsTheRunningTimer()

@@ -30,7 +30,7 @@ struct FakeSystem {
     static inline TimeLocale locale {};
     static constexpr std::int64_t halfWayNs = 1'700'000'000'500'000'000;
     static inline std::int64_t wallClockNs = halfWayNs;
-    // With manual ticks: the delays the timer asked for, and its latest system timer.
+    // With manual or real ticks: the delays the timer asked for; its latest system timer.
     static inline QList<int> delays;
     static inline int timerId = 0;
 };
@@ -38,6 +38,7 @@ struct FakeSystem {
 enum class Ticks {
     Manual, // the system timer is started but never falls due; the test emits the ticks
     Fast, // the system timer falls due every few milliseconds
+    Real, // the system timer falls due when the timer asked, against the fake wall clock
 };
 
 inline FormServices fakeServices(Ticks ticks)
@@ -51,6 +52,11 @@ inline FormServices fakeServices(Ticks ticks)
             FakeSystem::delays << delayMs;
             FakeSystem::timerId = owner.startTimer(std::numeric_limits<int>::max());
             return FakeSystem::timerId;
+        };
+    } else if (ticks == Ticks::Real) {
+        services.startTimer = [](QObject &owner, int delayMs) {
+            FakeSystem::delays << delayMs;
+            return Timer::systemStarter(owner, delayMs);
         };
     } else
         services.startTimer = [](QObject &owner, int) { return owner.startTimer(2); };

@@ -8,6 +8,7 @@
 #include "controls/panel.h"
 #include "support/form_driver.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -80,6 +81,7 @@ private slots:
     void panelShowsItsCaptionUntilTheFirstTick();
     void tickWhileErrorBoxIsOpenUpdatesPanel();
     void ticksStayOnTheSecondWhileABoxIsOpen();
+    void frozenWallClockShowsTheTimeWithoutSpinning();
     void localeChangeTakesEffectAtNextTick_data();
     void localeChangeTakesEffectAtNextTick();
     void tickRepaintsOnlyTheClock();
@@ -185,6 +187,24 @@ void TestClockPanel::ticksStayOnTheSecondWhileABoxIsOpen()
     QCOMPARE(form->Panel2->caption(), u"13:05:12"_s);
     // Each asked for just past the next second, the late one too.
     QCOMPARE(FakeSystem::delays, (QList<int> { 1001, 1000, 601, 1000 }));
+}
+
+void TestClockPanel::frozenWallClockShowsTheTimeWithoutSpinning()
+{
+    // Stopped in the last microsecond of a second, where each tick would come early.
+    FakeSystem::wallClockNs = FakeSystem::halfWayNs + 500'000'000 - 1'000;
+    QElapsedTimer started;
+    started.start();
+    m_driver = std::make_unique<FormDriver>(Ticks::Real);
+    QVERIFY(m_driver->form);
+    Panel *clock = m_driver->form->Panel2;
+    QTRY_COMPARE_WITH_TIMEOUT(clock->caption(), QStringLiteral("13:05:09"), 1000);
+    const qint64 shownAfter = started.elapsed();
+    // Wake-ups so far: each one asked for the next system timer.
+    QVERIFY2(FakeSystem::delays.size() <= 5,
+        qPrintable(QStringLiteral("%1 wake-ups in %2 ms")
+                       .arg(FakeSystem::delays.size() - 1)
+                       .arg(shownAfter)));
 }
 
 void TestClockPanel::localeChangeTakesEffectAtNextTick_data()
