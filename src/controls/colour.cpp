@@ -5,9 +5,8 @@
 
 #include "controls/contrast.h"
 
+#include <QApplication>
 #include <QWidget>
-
-#include <utility>
 
 namespace calc {
 
@@ -49,51 +48,59 @@ void Colour::applyTo(QWidget &widget, QPalette::ColorRole role) const
 void Colour::applyReadable(QWidget &widget, QPalette::ColorRole textRole, const Colour &text,
     QPalette::ColorRole backgroundRole, const Colour &background)
 {
-    // One new palette at most: each one set is handed on to every child of the widget.
-    QPalette palette = widget.palette();
-    for (const auto &[colour, role] :
-        { std::pair { &text, textRole }, { &background, backgroundRole } }) {
-        if (colour->m_kind != Kind::Parent && !colour->referTo(widget, role))
-            palette.setColor(role, colour->resolved(palette));
-    }
-
+    // What the widget inherits: its scheme's colours, and the parent's own where it has some.
     const QWidget *parent = widget.parentWidget();
-    const auto textIn = [&](QPalette::ColorGroup group) {
-        switch (text.m_kind) {
-        case Kind::Fixed:
-            return text.m_rgb;
-        case Kind::System:
-            return palette.color(group, text.m_role).rgb();
-        case Kind::Parent:
-            break;
-        }
-        return (parent ? parent->palette() : palette).color(group, textRole).rgb();
+    const QPalette inherited = parent ? parent->palette() : QApplication::palette(&widget);
+    // Only the roles set below: QWidget::setPalette takes the rest from what the widget
+    // inherits, so a system colour moved for an earlier scheme follows the new one again.
+    QPalette own = inherited;
+    own.setResolveMask(0);
+
+    // The role the widget paints each colour with: a system colour's own where it refers to it
+    // (from this run, or an earlier one).
+    const bool textRefers
+        = text.referTo(widget, textRole) || widget.foregroundRole() == text.m_role;
+    const QPalette::ColorRole textPainted = textRefers ? text.m_role : textRole;
+    const bool backgroundRefers = background.referTo(widget, backgroundRole)
+        || widget.backgroundRole() == background.m_role;
+    const QPalette::ColorRole backgroundPainted
+        = backgroundRefers ? background.m_role : backgroundRole;
+
+    // A fixed colour, or a system one the widget does not paint by reference, is its own.
+    const auto holdsOwn = [](const Colour &colour, bool refers) {
+        return colour.m_kind == Kind::Fixed || (colour.m_kind == Kind::System && !refers);
     };
-    const auto backgroundIn = [&](QPalette::ColorGroup group) {
-        switch (background.m_kind) {
-        case Kind::Fixed:
-            return background.m_rgb;
-        case Kind::System:
-            return palette.color(group, background.m_role).rgb();
-        case Kind::Parent:
-            break;
-        }
-        // Painting nothing of its own, the control's text is drawn on its parent's face.
-        return parent ? parent->palette().color(group, parent->backgroundRole()).rgb()
-                      : palette.color(group, widget.backgroundRole()).rgb();
-    };
+    const auto colourIn
+        = [&](const Colour &colour, QPalette::ColorGroup group, QPalette::ColorRole parentsRole) {
+              switch (colour.m_kind) {
+              case Kind::Fixed:
+                  return colour.m_rgb;
+              case Kind::System:
+                  return inherited.color(group, colour.m_role).rgb();
+              case Kind::Parent:
+                  break;
+              }
+              return inherited.color(group, parentsRole).rgb();
+          };
+    // Painting nothing of its own, the control's text is drawn on its parent's face.
+    const QPalette::ColorRole parentsFace = parent ? parent->backgroundRole() : backgroundRole;
 
     for (const QPalette::ColorGroup group :
         { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
-        if (text.m_kind != Kind::System)
-            palette.setColor(group, textRole, readableAgainst(textIn(group), backgroundIn(group)));
-        else if (background.m_kind == Kind::Fixed)
-            palette.setColor(
-                group, backgroundRole, readableAgainst(background.m_rgb, textIn(group)));
+        // Another control's face is not this control's to move.
+        const ReadablePair shown = readablePair(colourIn(text, group, textRole),
+            colourIn(background, group, parentsFace), background.m_kind != Kind::Parent);
+        if (holdsOwn(text, textRefers) || shown.moved == ReadablePair::Moved::Text)
+            own.setColor(group, textPainted, shown.text);
+        if (holdsOwn(background, backgroundRefers)
+            || shown.moved == ReadablePair::Moved::Background)
+            own.setColor(group, backgroundPainted, shown.background);
     }
+
+    // A new palette only when it changes something: each one set is handed on to every child.
     const QPalette &before = widget.palette();
-    if (palette != before || palette.resolveMask() != before.resolveMask())
-        widget.setPalette(palette);
+    if (own.resolve(inherited) != before || own.resolveMask() != before.resolveMask())
+        widget.setPalette(own);
 }
 
 } // namespace calc

@@ -34,9 +34,10 @@ public:
 
     // Applies a control's text and background colours as applyTo does, then makes its text
     // read at minimumContrast on what it is drawn on (its own background, or its parent's), in
-    // every colour group of the user's scheme. Of the two, a designed colour gives way, by
-    // lightness alone (readableAgainst); a system colour never does. Run again whenever the
-    // scheme changes: it starts from the design each time.
+    // every colour group of the user's scheme: of the two, the one that needs the smaller
+    // change of lightness gives way (readablePair), a system colour too, but only in this
+    // control and its children. Run again whenever the scheme changes: it starts from the
+    // design and the scheme each time.
     static void applyReadable(QWidget &widget, QPalette::ColorRole textRole, const Colour &text,
         QPalette::ColorRole backgroundRole, const Colour &background);
 

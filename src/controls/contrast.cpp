@@ -42,12 +42,18 @@ double contrastRatio(QRgb first, QRgb second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QRgb readableAgainst(QRgb designed, QRgb other)
-{
-    if (contrastRatio(designed, other) >= minimumContrast)
-        return designed;
+namespace {
 
-    const QColor hsl = QColor::fromRgb(designed).toHsl();
+// The colour of the same hue and saturation as `moving` whose HSL lightness is the nearest to
+// its own that reaches minimumContrast on `other`, and how far its lightness moved.
+struct Nearest {
+    QRgb colour;
+    int steps;
+};
+
+Nearest nearestReadable(QRgb moving, QRgb other)
+{
+    const QColor hsl = QColor::fromRgb(moving).toHsl();
     const auto withLightness = [&](int lightness) {
         return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).rgb();
     };
@@ -67,9 +73,24 @@ QRgb readableAgainst(QRgb designed, QRgb other)
             }
         }
         if (bestRatio > 0)
-            return best;
+            return { best, step };
     }
-    return designed; // not reached: black or white reaches the ratio on any colour
+    return { moving, 256 }; // not reached: black or white reaches the ratio on any colour
+}
+
+} // namespace
+
+ReadablePair readablePair(QRgb text, QRgb background, bool backgroundMayMove)
+{
+    if (contrastRatio(text, background) >= minimumContrast)
+        return { text, background };
+    const Nearest movedText = nearestReadable(text, background);
+    if (backgroundMayMove) {
+        const Nearest movedBackground = nearestReadable(background, text);
+        if (movedBackground.steps < movedText.steps)
+            return { text, movedBackground.colour, ReadablePair::Moved::Background };
+    }
+    return { movedText.colour, background, ReadablePair::Moved::Text };
 }
 
 } // namespace calc

@@ -4,9 +4,10 @@
 #pragma once
 
 // How readable one colour is on another (WCAG 2.x contrast ratio), and the one rule that keeps
-// every text of the window readable whatever colour scheme the user has chosen: a designed
-// colour that already reads well is used as designed; otherwise only its lightness changes,
-// by as little as reaches the ratio.
+// every text of the window readable whatever colour scheme the user has chosen: a pair that
+// already reads well is used as it stands; otherwise the one of its two colours that needs the
+// smaller change moves, by lightness alone and by as little as reaches the ratio, so that the
+// look of the design survives.
 
 #include <QRgb>
 
@@ -19,9 +20,20 @@ inline constexpr double minimumContrast = 4.5;
 // same colour) to 21 (black and white).
 double contrastRatio(QRgb first, QRgb second);
 
-// `designed` when it reaches minimumContrast against `other`, else the colour of the same hue
-// and saturation whose HSL lightness is the nearest to the designed one that reaches it. Black
-// or white always reaches 4.5:1, so there is always an answer.
-QRgb readableAgainst(QRgb designed, QRgb other);
+// A text colour and the colour it is drawn on, as shown.
+struct ReadablePair {
+    enum class Moved { Neither, Text, Background };
+
+    QRgb text;
+    QRgb background;
+    Moved moved = Moved::Neither;
+};
+
+// The pair unchanged when it reaches minimumContrast. Otherwise, of the two colours, the one
+// whose HSL lightness needs the smaller change to reach it against the other takes the colour
+// of the same hue and saturation at that lightness; the text on a tie, and always when the
+// background may not move (it is another control's face). Black or white always reaches
+// 4.5:1, so either side always can.
+ReadablePair readablePair(QRgb text, QRgb background, bool backgroundMayMove = true);
 
 } // namespace calc

@@ -14,6 +14,7 @@
 #include "controls/memo.h"
 #include "controls/panel.h"
 #include "controls/speed_button.h"
+#include "support/shifted_colour.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 
 using calc::DesignScale;
 using calc::TForm1;
+using calc::test::lightnessAsShown;
 
 namespace {
 
@@ -75,19 +77,28 @@ QColor colourOf(Paint paint, const QPalette &system = QApplication::palette())
 }
 
 // The widget that paints a control's face and text: a text area's viewport, else itself.
-// Empty when a text shown in `shown` on `on` is as designed: exactly `designed` where that
-// already reads at 4.5:1, else a colour of the same hue and saturation that does.
-QString readableDesign(const QColor &shown, const QColor &designed, const QColor &on)
+// Empty when a text shown in `text` on `background` is as designed: exactly the designed pair
+// where that already reads at 4.5:1, else one of the two as designed and the other the same
+// hue and saturation at a lightness that reads.
+QString readableDesign(const QColor &text, const QColor &background, const QColor &designedText,
+    const QColor &designedBackground)
 {
     const auto describe = [&](const char *what) {
-        return QStringLiteral("%1 on %2, designed %3: %4")
-            .arg(shown.name(), on.name(), designed.name(), QLatin1String(what));
+        return QStringLiteral("%1 on %2, designed %3 on %4: %5")
+            .arg(text.name(), background.name(), designedText.name(), designedBackground.name(),
+                QLatin1String(what));
     };
-    if (calc::contrastRatio(designed.rgb(), on.rgb()) >= calc::minimumContrast)
-        return shown == designed ? QString() : describe("changed, though it read well");
-    if (calc::contrastRatio(shown.rgb(), on.rgb()) < calc::minimumContrast)
+    const bool textStands = text == designedText;
+    const bool backgroundStands = background == designedBackground;
+    if (calc::contrastRatio(designedText.rgb(), designedBackground.rgb()) >= calc::minimumContrast)
+        return textStands && backgroundStands ? QString()
+                                              : describe("changed, though it read well");
+    if (calc::contrastRatio(text.rgb(), background.rgb()) < calc::minimumContrast)
         return describe("still unreadable");
-    if (shown.hslHue() != designed.hslHue() || shown.hslSaturation() != designed.hslSaturation())
+    if (textStands == backgroundStands)
+        return describe("not one colour moved");
+    if (textStands ? lightnessAsShown(background, designedBackground) < 0
+                   : lightnessAsShown(text, designedText) < 0)
         return describe("not the designed hue");
     return {};
 }
@@ -354,14 +365,15 @@ void TestFormDesign::controlColours()
     QVERIFY(built);
     if (background == Paint::Parents) {
         QVERIFY(!built->autoFillBackground());
-    } else {
-        QCOMPARE(backgroundOf(*built), colourOf(background));
-        if (isKind(built, Kind::Label))
-            QVERIFY(built->autoFillBackground());
+    } else if (isKind(built, Kind::Label)) {
+        QVERIFY(built->autoFillBackground());
     }
-    const QColor drawnOn = background == Paint::Parents ? backgroundOf(*built->parentWidget())
-                                                        : colourOf(background);
-    const QString unreadable = readableDesign(textColourOf(*built), colourOf(textColour), drawnOn);
+    // Drawing nothing of its own, a control's text is on its parent's face.
+    const QColor designedBackground = background == Paint::Parents
+        ? backgroundOf(*built->parentWidget())
+        : colourOf(background);
+    const QString unreadable = readableDesign(
+        textColourOf(*built), backgroundOf(*built), colourOf(textColour), designedBackground);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
 }
 
@@ -528,20 +540,24 @@ void TestFormDesign::systemColoursFollowPalette()
     QTRY_COMPARE(backgroundOf(*m_form), face);
     for (QWidget *button : { m_form->SpeedButton1, m_form->SpeedButton5, m_form->SpeedButton6 })
         QCOMPARE(backgroundOf(*button), face);
-    QCOMPARE(backgroundOf(*m_form->Panel1), highlight);
-    QCOMPARE(backgroundOf(*m_form->Panel2), highlight);
-    // The fixed colours stay as designed, but for texts that would not read on the new scheme.
+    // The fixed colours stay as designed, but where a pair would not read on the new scheme.
     QCOMPARE(m_form->palette().color(QPalette::WindowText), colourOf(Paint::Yellow));
     QCOMPARE(backgroundOf(*m_form->Label1), colourOf(Paint::Purple));
     QCOMPARE(backgroundOf(*m_form->Edit1), colourOf(Paint::Aqua));
-    QTRY_VERIFY2(readableDesign(textColourOf(*m_form->SpeedButton3), colourOf(Paint::Purple), face)
-                     .isEmpty(),
-        qPrintable(
-            readableDesign(textColourOf(*m_form->SpeedButton3), colourOf(Paint::Purple), face)));
+    const auto pairOf = [&](const QWidget &control, Paint text, const QColor &on) {
+        return readableDesign(textColourOf(control), backgroundOf(control), colourOf(text), on);
+    };
+    // The purple lightens on the dark face; the strip's yellow stays on a deeper orange.
+    QTRY_VERIFY2(pairOf(*m_form->SpeedButton3, Paint::Purple, face).isEmpty(),
+        qPrintable(pairOf(*m_form->SpeedButton3, Paint::Purple, face)));
     QVERIFY(textColourOf(*m_form->SpeedButton3) != colourOf(Paint::Purple));
-    const QString panel1
-        = readableDesign(textColourOf(*m_form->Panel1), colourOf(Paint::Yellow), highlight);
-    QVERIFY2(panel1.isEmpty(), qPrintable(panel1));
+    for (const QWidget *strip : { m_form->Panel1, m_form->Panel2 }) {
+        const QString shown = pairOf(*strip, Paint::Yellow, highlight);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    }
+    QVERIFY(backgroundOf(*m_form->Panel1) != highlight);
+    // Moved there alone: the fields' selection keeps the scheme's.
+    QCOMPARE(m_form->Edit1->palette().color(QPalette::Highlight), highlight);
 
     // And what is painted: the window's free area, Label4 over it, and Panel1's face away
     // from its caption and from Panel2.
@@ -551,7 +567,7 @@ void TestFormDesign::systemColoursFollowPalette()
     QCOMPARE(picture.pixelColor(m_form->Label4->geometry().topLeft()), face);
     const QPoint panelFace = m_form->Panel1->mapTo(
         m_form.get(), QPoint(m_form->Panel1->width() / 2, m_form->Panel1->height() / 2));
-    QCOMPARE(picture.pixelColor(panelFace), highlight);
+    QCOMPARE(picture.pixelColor(panelFace), backgroundOf(*m_form->Panel1));
     QCOMPARE(picture.pixelColor(m_form->Label1->geometry().topLeft()), colourOf(Paint::Purple));
 }
 

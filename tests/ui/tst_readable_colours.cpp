@@ -4,8 +4,9 @@
 // Every text of the window as it is painted, under a light, a dark and two high-contrast
 // schemes: the contrast of each caption and field text is measured from the rendered pixels
 // (the commonest colour of the text's area is what it is drawn on, the pixel farthest from it
-// is the text), never taken from the colours the code chose. Under the default scheme the
-// picture keeps the design's colours wherever they already read at 4.5:1.
+// is the text), never taken from the colours the code chose. Each colour is the design's or
+// the scheme's, or, where the pair did not read, that colour at another lightness; under the
+// default scheme every designed colour stands and only the strip's blue deepens, there alone.
 
 #include "controls/contrast.h"
 #include "controls/edit.h"
@@ -14,6 +15,7 @@
 #include "controls/panel.h"
 #include "controls/speed_button.h"
 #include "support/form_driver.h"
+#include "support/shifted_colour.h"
 
 #include <QHash>
 #include <QImage>
@@ -23,6 +25,7 @@
 
 using namespace calc;
 using calc::test::FormDriver;
+using calc::test::lightnessAsShown;
 
 namespace {
 
@@ -180,8 +183,12 @@ void TestReadableColours::everyTextReadsOnTheScheme_data()
     QTest::newRow("dark, chosen while the window is open") << dark << true << false;
     QTest::newRow("high contrast black")
         << scheme(Qt::black, Qt::white, Qt::black, QColor(0x1aebff), Qt::black) << false << false;
-    QTest::newRow("high contrast white")
-        << scheme(Qt::white, Qt::black, Qt::white, QColor(0x37006e), Qt::white) << false << false;
+    const QPalette highContrastWhite
+        = scheme(Qt::white, Qt::black, Qt::white, QColor(0x37006e), Qt::white);
+    QTest::newRow("high contrast white") << highContrastWhite << false << false;
+    // From the default, whose strip is deepened, to a scheme whose own highlight reads.
+    QTest::newRow("high contrast white, chosen while the window is open")
+        << highContrastWhite << true << false;
 }
 
 void TestReadableColours::everyTextReadsOnTheScheme()
@@ -214,23 +221,48 @@ void TestReadableColours::everyTextReadsOnTheScheme()
     for (auto it = areas.cbegin(); it != areas.cend(); ++it) {
         const Measured measured = measure(picture, it.value());
         const Designed &designed = design.value(it.key());
+        const QColor designedBackground = designed.background(palette);
         const QString seen = QStringLiteral("%1: %2 on %3, %4:1")
                                  .arg(it.key(), measured.text.name(), measured.background.name())
                                  .arg(measured.ratio, 0, 'f', 2);
         QVERIFY2(measured.ratio >= minimumContrast, qPrintable(seen));
-        // What the text is drawn on is always the design's, the scheme's colours included.
-        QVERIFY2(measured.background == designed.background(palette), qPrintable(seen));
+        const bool textStands = measured.text == designed.text;
+        const bool backgroundStands = measured.background == designedBackground;
+        if (textStands && backgroundStands)
+            continue;
+        // One of the two moved, by lightness alone, and only because the pair did not read.
+        QVERIFY2(textStands != backgroundStands, qPrintable(seen));
+        QVERIFY2(contrastRatio(designed.text.rgb(), designedBackground.rgb()) < minimumContrast,
+            qPrintable(seen));
+        const QColor &moved = textStands ? measured.background : measured.text;
+        const QColor &from = textStands ? designedBackground : designed.text;
+        QVERIFY2(lightnessAsShown(moved, from) >= 0, qPrintable(seen));
         if (!isDefault)
             continue;
-        // Under the default scheme the design stands wherever it already read well; elsewhere
-        // only the text's lightness changed.
-        if (contrastRatio(designed.text.rgb(), measured.background.rgb()) >= minimumContrast) {
-            QVERIFY2(measured.text == designed.text, qPrintable(seen));
-        } else {
-            QVERIFY2(measured.text != designed.text, qPrintable(seen));
-            QVERIFY2(measured.text.hslHue() == designed.text.hslHue(), qPrintable(seen));
-        }
+        // Under the default scheme the design's yellow stays on a blue deepened as little as
+        // reads.
+        QVERIFY2(textStands && designed.fixedBackground == QColor(), qPrintable(seen));
+        const QColor fromHsl = from.toHsl();
+        const int lightness = lightnessAsShown(moved, from);
+        QVERIFY2(lightness < fromHsl.lightness(), qPrintable(seen));
+        const QColor lighter
+            = QColor::fromHsl(fromHsl.hslHue(), fromHsl.hslSaturation(), lightness + 1);
+        QVERIFY2(contrastRatio(designed.text.rgb(), lighter.rgb()) < minimumContrast,
+            qPrintable(seen + QStringLiteral(": %1 reads too").arg(lighter.name())));
     }
+
+    // The selection keeps the scheme's own highlight wherever the strip's was moved.
+    form.Edit3->setFocus();
+    QTest::keyClick(form.Edit3, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(form.Edit3->hasSelectedText());
+    const QImage selected = form.grab(form.Edit3->geometry()).toImage();
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    bool highlightSeen = false;
+    for (int y = 0; y < selected.height() && !highlightSeen; ++y) {
+        for (int x = 0; x < selected.width() && !highlightSeen; ++x)
+            highlightSeen = selected.pixel(x, y) == highlight.rgb();
+    }
+    QVERIFY2(highlightSeen, qPrintable(highlight.name()));
 }
 
 QTEST_MAIN(TestReadableColours)
