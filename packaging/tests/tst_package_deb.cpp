@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The calcolatrice developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Debian package as a clean system would get it: built by CPack, unpacked with `dpkg -x`
-// into an empty directory, and its binary run from there on this test's own X display.
+// The Debian package as a clean system would get it: built by dpkg-buildpackage (the package_build
+// test), unpacked with `dpkg -x` into an empty directory, and its binary run from there on this
+// test's own X display.
 
 #include "tool_run.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -65,6 +67,10 @@ private slots:
     void dependsNameWhatQtLoadsAtRunTime_data();
     void dependsNameWhatQtLoadsAtRunTime();
     void dependsAreMetByDebianPackages();
+    void recommendsWhatTheProgramWorksWithout_data();
+    void recommendsWhatTheProgramWorksWithout();
+    void packageIsCompressedWithXz();
+    void installedSizeIsWhatTheFilesTake();
     void packageHoldsTheProgramAndItsDesktopFiles();
     void binaryCarriesNoLibrarySearchPath();
     void manualPageSpeaksTheReadersLanguage_data();
@@ -87,15 +93,10 @@ void PackageDebTest::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run this test through scripts/test-desktop");
     QVERIFY(m_work.isValid());
 
-    const QString packDir = m_work.filePath(u"pack"_s);
-    const auto pack = runTool(QStringLiteral(CALC_CPACK),
-        { u"-G"_s, u"DEB"_s, u"--config"_s, QStringLiteral(CALC_BUILD_DIR "/CPackConfig.cmake"),
-            u"-B"_s, packDir },
-        120'000);
-    QVERIFY2(pack.succeeded(), pack.report());
-    const QStringList debs = QDir(packDir).entryList({ u"*.deb"_s }, QDir::Files);
-    QCOMPARE(debs.size(), 1);
-    m_deb = QDir(packDir).filePath(debs.first());
+    QFile debPath(QStringLiteral(CALC_DEB_PATH_FILE));
+    QVERIFY2(debPath.open(QIODevice::ReadOnly | QIODevice::Text), "run package_build first");
+    m_deb = QString::fromUtf8(debPath.readAll()).trimmed();
+    QVERIFY2(QFileInfo(m_deb).isFile(), qPrintable(m_deb));
 
     m_root = m_work.filePath(u"root"_s);
     const auto extract = runTool(u"dpkg"_s, { u"-x"_s, m_deb, m_root });
@@ -110,7 +111,7 @@ void PackageDebTest::controlNamesThePackage_data()
     QTest::newRow("package") << u"Package"_s << u"calcolatrice"_s;
     QTest::newRow("version") << u"Version"_s << QStringLiteral(CALC_VERSION);
     QTest::newRow("architecture") << u"Architecture"_s << QString::fromUtf8(arch.out).trimmed();
-    QTest::newRow("section") << u"Section"_s << u"utils"_s;
+    QTest::newRow("section") << u"Section"_s << u"math"_s;
 }
 
 void PackageDebTest::controlNamesThePackage()
@@ -128,7 +129,6 @@ void PackageDebTest::dependsNameWhatQtLoadsAtRunTime_data()
     // fontconfig finds the stand-in for the design font.
     QTest::newRow("X11 platform plugin") << u"qt6-qpa-plugins"_s;
     QTest::newRow("stand-in font") << u"fonts-comic-neue"_s;
-    QTest::newRow("Qt's Italian texts") << u"qt6-translations-l10n"_s;
 }
 
 void PackageDebTest::dependsNameWhatQtLoadsAtRunTime()
@@ -148,6 +148,52 @@ void PackageDebTest::dependsAreMetByDebianPackages()
     QVERIFY(!depends.isEmpty());
     const auto check = runTool(u"dpkg-checkbuilddeps"_s, { u"-d"_s, depends, u"/dev/null"_s });
     QVERIFY2(check.succeeded(), check.report());
+}
+
+void PackageDebTest::recommendsWhatTheProgramWorksWithout_data()
+{
+    QTest::addColumn<QString>("package");
+    // Without it the toolkit's own texts (the fields' context menu) are English.
+    QTest::newRow("Qt's Italian texts") << u"qt6-translations-l10n"_s;
+    // Without it Qt runs through Xwayland on a Wayland session.
+    QTest::newRow("Wayland platform plugin") << u"qt6-wayland"_s;
+}
+
+void PackageDebTest::recommendsWhatTheProgramWorksWithout()
+{
+    QFETCH(QString, package);
+    const auto names = [&](const QString &fieldName) {
+        QStringList found;
+        for (const QString &item : field(m_deb, fieldName).split(u',', Qt::SkipEmptyParts))
+            found << item.trimmed().section(u' ', 0, 0);
+        return found;
+    };
+    QVERIFY2(names(u"Recommends"_s).contains(package), qPrintable(field(m_deb, u"Recommends"_s)));
+    QVERIFY2(!names(u"Depends"_s).contains(package), qPrintable(field(m_deb, u"Depends"_s)));
+}
+
+void PackageDebTest::packageIsCompressedWithXz()
+{
+    const auto members = runTool(u"ar"_s, { u"t"_s, m_deb });
+    QVERIFY2(members.succeeded(), members.report());
+    QCOMPARE(QString::fromUtf8(members.out).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList { u"debian-binary"_s, u"control.tar.xz"_s, u"data.tar.xz"_s }));
+}
+
+void PackageDebTest::installedSizeIsWhatTheFilesTake()
+{
+    // As dpkg counts it: each file's size in KiB, rounded up, and 1 KiB for each directory.
+    qint64 kib = 1; // the root
+    QDirIterator it(m_root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        kib += entry.isFile() && !entry.isSymLink() ? (entry.size() + 1023) / 1024 : 1;
+    }
+    const qint64 declared = field(m_deb, u"Installed-Size"_s).toLongLong();
+    // dpkg-gencontrol counts the package's control directory as well.
+    QVERIFY2(declared == kib || declared == kib + 1,
+        qPrintable(u"Installed-Size %1, the files take %2 KiB"_s.arg(declared).arg(kib)));
 }
 
 void PackageDebTest::packageHoldsTheProgramAndItsDesktopFiles()

@@ -130,6 +130,29 @@ QMap<QString, QString> readMetainfo(const QString &path, const QStringList &name
     return found;
 }
 
+// What appstreamcli noted ("E: ...", "W: ...", "I: ...", "P: ..." lines), but for the two notes
+// no metainfo file can avoid today: before AppStream 1.0 the validator does not know the
+// <developer> element that 1.0 puts in place of <developer_name> (which 1.0 calls deprecated);
+// and 1.0 wants a home page, which there is not yet (the README's "Before a first upload").
+// A run that fails with nothing noted at all fails too.
+QStringList appstreamNotesBut(const calc::test::ToolRun &run)
+{
+    static const QRegularExpression note(
+        u"^\\s*[EWIP]: [^ ]+: (.*)$"_s, QRegularExpression::MultilineOption);
+    static const QStringList unavoidable { u"unknown-tag developer"_s, u"url-homepage-missing"_s };
+    QStringList others;
+    bool anyNote = false;
+    for (auto it = note.globalMatch(QString::fromUtf8(run.out + run.err)); it.hasNext();) {
+        const QString what = it.next().captured(1).trimmed();
+        anyNote = true;
+        if (!unavoidable.contains(what))
+            others << what;
+    }
+    if (run.exitCode != 0 && !anyNote)
+        others << u"(failed with no note)"_s;
+    return others;
+}
+
 QStringList filesUnder(const QString &root)
 {
     QStringList files;
@@ -157,6 +180,7 @@ private slots:
     void metainfoValidates();
     void metainfoTellsLicenceAndDeveloper_data();
     void metainfoTellsLicenceAndDeveloper();
+    void metainfoNamesItsDeveloperWithAnId();
 
     void everyFileNamesTheProjectVersion_data();
     void everyFileNamesTheProjectVersion();
@@ -237,7 +261,6 @@ void PackageFilesTest::metainfoTellsLicenceAndDeveloper_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("metadata licence") << u"metadata_license"_s << u"CC0-1.0"_s;
     QTest::newRow("project licence") << u"project_license"_s << u"GPL-3.0-or-later"_s;
-    QTest::newRow("developer") << u"developer_name"_s << u"The calcolatrice developers"_s;
     QTest::newRow("launchable") << u"launchable"_s << u"calcolatrice.desktop"_s;
 }
 
@@ -246,6 +269,38 @@ void PackageFilesTest::metainfoTellsLicenceAndDeveloper()
     QFETCH(QString, element);
     QFETCH(QString, text);
     QCOMPARE(readMetainfo(metainfoFile, { element }).value(element), text);
+}
+
+void PackageFilesTest::metainfoNamesItsDeveloperWithAnId()
+{
+    // AppStream 1.0's form, in place of the deprecated <developer_name>: an element with an id
+    // and the name inside.
+    QFile file(metainfoFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString id;
+    QString name;
+    bool oldForm = false;
+    bool inDeveloper = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"developer")
+            inDeveloper = false;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"developer_name") {
+            oldForm = true;
+        } else if (xml.name() == u"developer") {
+            inDeveloper = true;
+            id = xml.attributes().value(u"id"_s).toString();
+        } else if (inDeveloper && xml.name() == u"name") {
+            name = xml.readElementText();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(!oldForm);
+    QCOMPARE(id, u"io.github.calcolatrice"_s);
+    QCOMPARE(name, u"The calcolatrice developers"_s);
 }
 
 void PackageFilesTest::desktopEntryNamesTheProgram()
@@ -270,9 +325,9 @@ void PackageFilesTest::metainfoValidates()
     const auto run = runTool(QStringLiteral("appstreamcli"),
         { QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
             metainfoFile });
-    // It succeeds with pedantic notes too; it prints them as "P: ...", "I: ..." lines.
-    static const QRegularExpression note(u"^[EWIP]: "_s, QRegularExpression::MultilineOption);
-    QVERIFY2(run.succeeded() && !QString::fromUtf8(run.out + run.err).contains(note), run.report());
+    const QStringList others = appstreamNotesBut(run);
+    QVERIFY2(run.finished && others.isEmpty(),
+        qPrintable(others.join(u", "_s) + u"\n"_s + QString::fromUtf8(run.report())));
 }
 
 void PackageFilesTest::everyFileNamesTheProjectVersion_data()
@@ -281,7 +336,7 @@ void PackageFilesTest::everyFileNamesTheProjectVersion_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("pattern");
     QTest::newRow("changelog's latest entry")
-        << packagingDir + u"/changelog"_s << u"^calcolatrice \\(([^)]+)\\)"_s;
+        << QStringLiteral(CALC_SOURCE_DIR "/debian/changelog") << u"^calcolatrice \\(([^)]+)\\)"_s;
     QTest::newRow("metainfo's latest release")
         << metainfoFile << u"<release version=\"([^\"]+)\""_s;
     QTest::newRow("English manual page")
@@ -425,8 +480,6 @@ void PackageFilesTest::installLaysOutExactlyTheseFiles()
     const QStringList expected {
         u"bin/calcolatrice"_s,
         u"share/applications/calcolatrice.desktop"_s,
-        u"share/doc/calcolatrice/changelog.gz"_s,
-        u"share/doc/calcolatrice/copyright"_s,
         u"share/icons/hicolor/128x128/apps/calcolatrice.png"_s,
         u"share/icons/hicolor/16x16/apps/calcolatrice.png"_s,
         u"share/icons/hicolor/24x24/apps/calcolatrice.png"_s,
@@ -435,8 +488,8 @@ void PackageFilesTest::installLaysOutExactlyTheseFiles()
         u"share/icons/hicolor/48x48/apps/calcolatrice.png"_s,
         u"share/icons/hicolor/64x64/apps/calcolatrice.png"_s,
         u"share/icons/hicolor/scalable/apps/calcolatrice.svg"_s,
-        u"share/man/it/man1/calcolatrice.1.gz"_s,
-        u"share/man/man1/calcolatrice.1.gz"_s,
+        u"share/man/it/man1/calcolatrice.1"_s,
+        u"share/man/man1/calcolatrice.1"_s,
         u"share/metainfo/" CALC_APPSTREAM_ID ".metainfo.xml"_s,
     };
     QCOMPARE(filesUnder(m_prefix.path()), expected);
@@ -466,7 +519,9 @@ void PackageFilesTest::installedTreeValidates()
     // Checks the metainfo against the tree around it: the entry it launches, its location.
     const auto run = runTool(QStringLiteral("appstreamcli"),
         { QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_prefix.path() });
-    QVERIFY2(run.succeeded(), run.report());
+    const QStringList others = appstreamNotesBut(run);
+    QVERIFY2(run.finished && others.isEmpty(),
+        qPrintable(others.join(u", "_s) + u"\n"_s + QString::fromUtf8(run.report())));
 }
 
 QTEST_GUILESS_MAIN(PackageFilesTest)
