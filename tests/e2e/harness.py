@@ -68,10 +68,10 @@ class Desktop(desktop.Desktop):
     def xdotool(self, *args):
         self.run(["xdotool", *args])
 
-    def start_app(self, locale=None, env=None, wait=True, prefix=()):
+    def start_app(self, locale=None, env=None, wait=True, prefix=(), binary=None):
         """Starts the calculator and, unless `wait` is off, waits for its window to be shown
         and readable. `env` adds to or, with None values, takes from its environment; `prefix`
-        is a command that runs it, such as prlimit."""
+        is a command that runs it, such as prlimit; `binary` another copy of the program."""
         app_env = dict(self.env)
         app_env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -84,7 +84,8 @@ class Desktop(desktop.Desktop):
                 app_env.pop(name, None)
             else:
                 app_env[name] = value
-        process = self.start(f"calcolatrice-{len(self.apps)}", [*prefix, BINARY], env=app_env)
+        process = self.start(f"calcolatrice-{len(self.apps)}", [*prefix, binary or BINARY],
+                             env=app_env)
         app = App(self, process)
         self.apps.append(app)
         if wait:

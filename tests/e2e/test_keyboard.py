@@ -4,7 +4,10 @@
 """The calculator with the keyboard alone, and what a screen reader learns of its commands:
 every key below is a real X key event from xdotool; the mouse is never used."""
 
+import shutil
+import tempfile
 import warnings
+from pathlib import Path
 
 import harness
 from harness import Atspi, Role, State, has_state, text_of, wait_for
@@ -18,6 +21,24 @@ COMMANDS = {
     "Cancella": ("Svuota i due numeri e il risultato", "Alt+C"),
     "Esci": ("Chiude la calcolatrice", "Alt+E;Ctrl+Q"),
 }
+
+
+def without_qt_texts(folder):
+    """A copy of the program in `folder` that finds no Qt translations, as on a system without
+    qt6-translations-l10n: a qt.conf beside it points Qt's translations at an empty folder (and
+    its plugins where they are, since a qt.conf puts every path it leaves out under the
+    copy's folder)."""
+    folder = Path(folder)
+    plugins = sorted(Path("/usr/lib").glob("*/qt6/plugins/platforms/libqxcb.so"))
+    if not plugins:
+        raise AssertionError("Qt's X11 platform plugin is not installed")
+    (folder / "no-translations").mkdir()
+    (folder / "qt.conf").write_text("[Paths]\n"
+                                    f"Plugins={plugins[0].parent.parent}\n"
+                                    f"Translations={folder / 'no-translations'}\n")
+    copy = folder / "calcolatrice"
+    shutil.copy(harness.BINARY, copy)
+    return str(copy)
 
 
 def key_binding(accessible):
@@ -85,9 +106,9 @@ class KeyboardTest(harness.DesktopTestCase):
                 app.key(keys)
                 self.assertEqual(app.wait_exit(), 0)
 
-    def test_context_menu_of_a_field_is_italian_in_an_english_locale(self):
-        self.app.process.stop()
-        self.app = self.desktop.start_app(locale="en_US.UTF-8")
+    def context_menu_by_keys(self, expected):
+        """Opens the first field's context menu with all of its text selected, and returns the
+        names of the items that took the focus on the way down to all of `expected`."""
         # A popup is not on the window's accessible tree; a screen reader follows the focus
         # through its items, and so does this test.
         focused = []
@@ -101,9 +122,7 @@ class KeyboardTest(harness.DesktopTestCase):
         try:
             self.app.type("12")
             self.app.wait_for_field("Edit1", "12")
-            # All of it selected: undoing, cutting, copying and deleting are what is offered.
             self.app.key("ctrl+a", "Menu")
-            expected = {"Annulla", "Taglia", "Copia", "Elimina"}
             # Down until every item has had the focus once; each step waits for its item.
             for _ in range(2 * len(expected)):
                 if expected <= set(focused):
@@ -111,10 +130,35 @@ class KeyboardTest(harness.DesktopTestCase):
                 before = len(focused)
                 self.app.key("Down")
                 wait_for(lambda: len(focused) > before, "the next menu item")
-            self.assertLessEqual(expected, set(focused), focused)
             self.app.key("Escape")
         finally:
             listener.deregister("object:state-changed:focused")
+        return focused
+
+    def test_context_menu_of_a_field_is_italian_in_an_english_locale(self):
+        self.app.process.stop()
+        self.app = self.desktop.start_app(locale="en_US.UTF-8")
+        # All of it selected: undoing, cutting, copying and deleting are what is offered.
+        expected = {"Annulla", "Taglia", "Copia", "Elimina"}
+        focused = self.context_menu_by_keys(expected)
+        self.assertLessEqual(expected, set(focused), focused)
+
+    def test_without_qt_texts_it_computes_and_its_menu_is_english(self):
+        # Qt's Italian texts are only recommended by the package: without them the program
+        # starts and computes as ever, and the toolkit's own texts are Qt's English.
+        self.app.process.stop()
+        with tempfile.TemporaryDirectory() as folder:
+            self.app = self.desktop.start_app(binary=without_qt_texts(folder))
+            self.type_numbers("20", "22")
+            self.app.key("alt+a")
+            self.app.wait_for_field("Edit3", "42")
+            self.app.key("alt+c")
+            self.app.wait_for_field("Edit1", "")
+            self.app.key("shift+Tab")
+            expected = {"Undo", "Cut", "Copy", "Delete"}
+            focused = self.context_menu_by_keys(expected)
+            self.assertLessEqual(expected, set(focused), focused)
+            self.app.process.stop()
 
     def test_a_new_result_is_announced(self):
         # The result field's text changes, as a screen reader learns of any text; and because
