@@ -3,8 +3,11 @@
 
 #include "app/application.h"
 #include "app/qt_texts.h"
+#include "app/start_guard.h"
 #include "app/start_up.h"
 #include "app/window_system.h"
+
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -12,11 +15,14 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     char *qtArgv[]
         = { argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr };
-    calc::WindowSystemCheck windowSystem(qtArgv[0]);
+    calc::StartGuard start(qtArgv[0]);
     const auto toolkit = calc::startToolkit(qtArgc, qtArgv);
-    if (!windowSystem.started(*toolkit))
-        return 1;
+    if (const auto problem = calc::displayProblem(*toolkit))
+        start.fail(*problem);
     // Before the window is built, so that the toolkit's texts in it are Italian from the start.
     calc::installItalianQtTexts(*toolkit);
+    // The start ends in the event loop's first turn, once the window is shown and the turn's
+    // other work (the large icons) is done.
+    QTimer::singleShot(0, toolkit.get(), [&start] { start.end(); });
     return calc::Application().run();
 }

@@ -154,13 +154,17 @@ class Session:
     env          further variables for everything started here, applied last; None unsets
     accessibility  start the accessibility bus and have Qt programs always serve it
                  (QT_LINUX_ACCESSIBILITY_ALWAYS_ON), as they do when a screen reader runs
+    bus_for_every_user  let programs run as another user (setpriv) on the session bus too,
+                 which by default takes only its own user's
     """
 
-    def __init__(self, *, inherit_env=False, config_home=None, env=None, accessibility=True):
+    def __init__(self, *, inherit_env=False, config_home=None, env=None, accessibility=True,
+                 bus_for_every_user=False):
         self._inherit_env = inherit_env
         self._config_home = config_home
         self._extra_env = dict(env or {})
         self._accessibility = accessibility
+        self._bus_for_every_user = bus_for_every_user
         self._processes = []
         self._tmp = None
         self.env = {}
@@ -250,9 +254,15 @@ class Session:
         return result.stdout
 
     def _start_bus(self):
+        config = ["--session"]
+        if self._bus_for_every_user:
+            (self.root / "bus.conf").write_text(
+                '<busconfig><include>/usr/share/dbus-1/session.conf</include>'
+                '<policy context="default"><allow user="*"/></policy></busconfig>')
+            config = [f"--config-file={self.root}/bus.conf"]
         read_end, write_end = os.pipe()
         try:
-            self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+            self.start("dbus", ["dbus-daemon", *config, "--nofork", "--nopidfile",
                                 f"--address=unix:path={self.root}/bus",
                                 f"--print-address={write_end}"], pass_fds=(write_end,))
         finally:
@@ -334,8 +344,9 @@ class Desktop(Session):
             wait_until(lambda: self.run(["wmctrl", "-m"], check=False) is not None,
                        "the window manager", START_SECONDS)
 
-    def add_display(self, screen=None):
-        """Starts one more X server; returns its display name, ":N"."""
+    def add_display(self, screen=None, auth=None):
+        """Starts one more X server; returns its display name, ":N". With `auth`, an
+        authority file, the server lets in only clients that show one of its cookies."""
         read_end, write_end = os.pipe()
         try:
             # -displayfd: the server picks a free number itself and writes it once it accepts
@@ -344,7 +355,8 @@ class Desktop(Session):
             server = self.start(f"xvfb-{len(self._servers)}",
                                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                  screen or self.screen, "-dpi", str(DPI), "-nolisten", "tcp",
-                                 "-noreset"], pass_fds=(write_end,))
+                                 "-noreset", *(["-auth", str(auth)] if auth else [])],
+                                pass_fds=(write_end,))
         finally:
             os.close(write_end)
         try:

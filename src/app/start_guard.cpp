@@ -1,0 +1,292 @@
+// SPDX-FileCopyrightText: 2026 The calcolatrice developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/start_guard.h"
+
+#include "app/window_system.h"
+
+#include <QDir>
+#include <QList>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <new>
+
+namespace calc {
+
+namespace {
+
+// A failure while starting is put down to memory when less than this much address space is
+// left: a thread's stack (RLIMIT_STACK, 8 MiB by default) is the largest mapping of a start.
+constexpr std::size_t memoryMargin = std::size_t(16) << 20;
+// ... and to open files when fewer than this many descriptors are left.
+constexpr int fileMargin = 4;
+constexpr int watchedSignals[] = { SIGSEGV, SIGBUS, SIGABRT, SIGTRAP };
+
+struct HeldMessage {
+    QtMsgType type;
+    const char *file;
+    int line;
+    const char *function;
+    const char *category;
+    QString text;
+};
+
+// One start per process: the state its handlers share, written before any thread runs.
+struct Start {
+    std::mutex lock;
+    bool watching = false;
+    QList<HeldMessage> held;
+    QtMessageHandler previousHandler = nullptr;
+    std::terminate_handler previousTerminate = nullptr;
+    std::new_handler previousNewHandler = nullptr;
+    struct sigaction previousActions[std::size(watchedSignals)] = {};
+    // Standard error as the program was given it; fd 2 is a memory file while starting.
+    int output = STDERR_FILENO;
+    QByteArray programName;
+    // Formatted beforehand, for the signal handler.
+    char memoryLine[320] = {};
+    char filesLine[320] = {};
+    char threadsLine[320] = {};
+} start;
+
+unsigned long long limitOf(int resource)
+{
+    rlimit limit {};
+    return getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur : 0;
+}
+
+void formatLines()
+{
+    const char *name = start.programName.constData();
+    const auto addressSpace = limitOf(RLIMIT_AS) >> 20;
+    const auto data = limitOf(RLIMIT_DATA) >> 20;
+    if (addressSpace || data) {
+        std::snprintf(start.memoryLine, sizeof start.memoryLine,
+            "%s: cannot start: out of memory under the limit of %llu MB of %s (ulimit %s). "
+            "Raise the limit and start it again.\n",
+            name, addressSpace ? addressSpace : data, addressSpace ? "address space" : "data",
+            addressSpace ? "-v" : "-d");
+    } else {
+        std::snprintf(start.memoryLine, sizeof start.memoryLine,
+            "%s: cannot start: out of memory. Close other programs and start it again.\n", name);
+    }
+    std::snprintf(start.filesLine, sizeof start.filesLine,
+        "%s: cannot start: too many open files under the limit of %llu (ulimit -n). Raise the "
+        "limit and start it again.\n",
+        name, limitOf(RLIMIT_NOFILE));
+    if (const auto processes = limitOf(RLIMIT_NPROC)) {
+        std::snprintf(start.threadsLine, sizeof start.threadsLine,
+            "%s: cannot start: no thread could be created under the limit of %llu processes "
+            "and threads for this user (ulimit -u). Raise the limit, or end some of them.\n",
+            name, processes);
+    } else {
+        std::snprintf(start.threadsLine, sizeof start.threadsLine,
+            "%s: cannot start: the system refused to create a thread. Close other programs "
+            "and start it again.\n",
+            name);
+    }
+}
+
+bool shortOfMemory()
+{
+    void *probe = mmap(nullptr, memoryMargin, PROT_READ | PROT_WRITE,
+        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        return true;
+    munmap(probe, memoryMargin);
+    return false;
+}
+
+bool shortOfFiles()
+{
+    int probes[fileMargin];
+    int opened = 0;
+    while (opened < fileMargin && (probes[opened] = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0)
+        ++opened;
+    const bool short_ = opened < fileMargin && (errno == EMFILE || errno == ENFILE);
+    while (opened > 0)
+        close(probes[--opened]);
+    return short_;
+}
+
+// Async-signal-safe: the signal handler calls it.
+const char *exhaustedResource()
+{
+    if (shortOfFiles())
+        return start.filesLine;
+    if (shortOfMemory())
+        return start.memoryLine;
+    return nullptr;
+}
+
+[[noreturn]] void failWith(const char *line)
+{
+    [[maybe_unused]] const auto written = write(start.output, line, std::strlen(line));
+    _exit(1);
+}
+
+[[noreturn]] void failWith(const QString &problem)
+{
+    const QByteArray line = start.programName + ": " + problem.toLocal8Bit() + '\n';
+    failWith(line.constData());
+}
+
+void onCrash(int signal)
+{
+    if (const char *line = exhaustedResource())
+        failWith(line);
+    // Not for want of a resource: the crash goes on as it would have.
+    for (std::size_t i = 0; i < std::size(watchedSignals); ++i) {
+        if (watchedSignals[i] == signal)
+            sigaction(signal, &start.previousActions[i], nullptr);
+    }
+    raise(signal);
+}
+
+[[noreturn]] void onQtFatal(const QString &message)
+{
+    if (const char *line = exhaustedResource())
+        failWith(line);
+    bool x11Tried = false;
+    {
+        const std::lock_guard guard(start.lock);
+        const QString noFiles = QString::fromLocal8Bit(std::strerror(EMFILE));
+        for (const HeldMessage &held : std::as_const(start.held)) {
+            if (held.text.contains(noFiles))
+                failWith(start.filesLine);
+            x11Tried |= held.category && std::strcmp(held.category, "qt.qpa.xcb") == 0;
+        }
+    }
+    failWith(windowSystemProblem(message, x11Tried));
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg)
+        onQtFatal(message);
+    // Qt says so of a thread it could not create, and goes on without it: to a window that
+    // never draws (no thread reads the X server's events) or a wait that never ends (D-Bus).
+    if (message.startsWith(u"QThread::start: Thread creation error"))
+        failWith(shortOfMemory() ? start.memoryLine : start.threadsLine);
+    std::unique_lock guard(start.lock);
+    if (!start.watching) {
+        guard.unlock();
+        qt_message_output(type, context, message);
+        return;
+    }
+    start.held.append(
+        { type, context.file, context.line, context.function, context.category, message });
+}
+
+void onNoMemory()
+{
+    failWith(start.memoryLine);
+}
+
+void onTerminate()
+{
+    try {
+        if (const std::exception_ptr error = std::current_exception())
+            std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        failWith(start.memoryLine);
+    } catch (...) {
+    }
+    start.previousTerminate();
+}
+
+// Library messages written to fd 2 go to a memory file until the start ends.
+bool holdStandardError()
+{
+    const int output = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int memory = output >= 0 ? memfd_create("start-messages", MFD_CLOEXEC) : -1;
+    if (memory < 0) {
+        if (output >= 0)
+            close(output);
+        return errno != EMFILE && errno != ENFILE;
+    }
+    dup2(memory, STDERR_FILENO);
+    close(memory);
+    start.output = output;
+    return true;
+}
+
+void releaseStandardError()
+{
+    if (start.output == STDERR_FILENO)
+        return;
+    char buffer[4096];
+    off_t offset = 0;
+    for (ssize_t got; (got = pread(STDERR_FILENO, buffer, sizeof buffer, offset)) > 0;
+         offset += got) {
+        [[maybe_unused]] const auto written = write(start.output, buffer, std::size_t(got));
+    }
+    dup2(start.output, STDERR_FILENO);
+    close(start.output);
+    start.output = STDERR_FILENO;
+}
+
+} // namespace
+
+StartGuard::StartGuard(const char *programName)
+{
+    start.programName = QDir(QString::fromLocal8Bit(programName)).dirName().toLocal8Bit();
+    formatLines();
+    if (!holdStandardError())
+        failWith(start.filesLine);
+    start.watching = true;
+    start.previousHandler = qInstallMessageHandler(&holdMessage);
+    start.previousNewHandler = std::set_new_handler(&onNoMemory);
+    start.previousTerminate = std::set_terminate(&onTerminate);
+    struct sigaction action { };
+    action.sa_handler = &onCrash;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(watchedSignals); ++i)
+        sigaction(watchedSignals[i], &action, &start.previousActions[i]);
+}
+
+StartGuard::~StartGuard()
+{
+    end();
+}
+
+void StartGuard::fail(const QString &problem)
+{
+    failWith(problem);
+}
+
+void StartGuard::end()
+{
+    if (!start.watching)
+        return;
+    for (std::size_t i = 0; i < std::size(watchedSignals); ++i)
+        sigaction(watchedSignals[i], &start.previousActions[i], nullptr);
+    std::set_terminate(start.previousTerminate);
+    std::set_new_handler(start.previousNewHandler);
+    releaseStandardError();
+    QList<HeldMessage> held;
+    {
+        const std::lock_guard guard(start.lock);
+        start.watching = false;
+        qInstallMessageHandler(start.previousHandler);
+        held.swap(start.held);
+    }
+    for (const HeldMessage &message : std::as_const(held)) {
+        const QMessageLogContext context(
+            message.file, message.line, message.function, message.category);
+        qt_message_output(message.type, context, message.text);
+    }
+}
+
+} // namespace calc
