@@ -142,15 +142,47 @@ const char *exhaustedResource()
     failWith(line.constData());
 }
 
+// Library messages written to fd 2 go to a memory file until the start ends.
+bool holdStandardError()
+{
+    const int output = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int memory = output >= 0 ? memfd_create("start-messages", MFD_CLOEXEC) : -1;
+    if (memory < 0) {
+        if (output >= 0)
+            close(output);
+        return errno != EMFILE && errno != ENFILE;
+    }
+    dup2(memory, STDERR_FILENO);
+    close(memory);
+    start.output = output;
+    return true;
+}
+
+void releaseStandardError()
+{
+    if (start.output == STDERR_FILENO)
+        return;
+    char buffer[4096];
+    off_t offset = 0;
+    for (ssize_t got; (got = pread(STDERR_FILENO, buffer, sizeof buffer, offset)) > 0;
+         offset += got) {
+        [[maybe_unused]] const auto written = write(start.output, buffer, std::size_t(got));
+    }
+    dup2(start.output, STDERR_FILENO);
+    close(start.output);
+    start.output = STDERR_FILENO;
+}
+
 void onCrash(int signal)
 {
     if (const char *line = exhaustedResource())
         failWith(line);
-    // Not for want of a resource: the crash goes on as it would have.
+    // Not for want of a resource: the crash goes on as it would have, its messages shown.
     for (std::size_t i = 0; i < std::size(watchedSignals); ++i) {
         if (watchedSignals[i] == signal)
             sigaction(signal, &start.previousActions[i], nullptr);
     }
+    releaseStandardError();
     raise(signal);
 }
 
@@ -204,37 +236,6 @@ void onTerminate()
     } catch (...) {
     }
     start.previousTerminate();
-}
-
-// Library messages written to fd 2 go to a memory file until the start ends.
-bool holdStandardError()
-{
-    const int output = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int memory = output >= 0 ? memfd_create("start-messages", MFD_CLOEXEC) : -1;
-    if (memory < 0) {
-        if (output >= 0)
-            close(output);
-        return errno != EMFILE && errno != ENFILE;
-    }
-    dup2(memory, STDERR_FILENO);
-    close(memory);
-    start.output = output;
-    return true;
-}
-
-void releaseStandardError()
-{
-    if (start.output == STDERR_FILENO)
-        return;
-    char buffer[4096];
-    off_t offset = 0;
-    for (ssize_t got; (got = pread(STDERR_FILENO, buffer, sizeof buffer, offset)) > 0;
-         offset += got) {
-        [[maybe_unused]] const auto written = write(start.output, buffer, std::size_t(got));
-    }
-    dup2(start.output, STDERR_FILENO);
-    close(start.output);
-    start.output = STDERR_FILENO;
 }
 
 } // namespace
