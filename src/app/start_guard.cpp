@@ -145,6 +145,10 @@ const char *exhaustedResource()
 // Library messages written to fd 2 go to a memory file until the start ends.
 bool holdStandardError()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // A sanitizer's report ends the program at once: it must reach the real standard error.
+    return true;
+#else
     const int output = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     const int memory = output >= 0 ? memfd_create("start-messages", MFD_CLOEXEC) : -1;
     if (memory < 0) {
@@ -156,6 +160,7 @@ bool holdStandardError()
     close(memory);
     start.output = output;
     return true;
+#endif
 }
 
 void releaseStandardError()
