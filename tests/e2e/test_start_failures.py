@@ -229,8 +229,13 @@ class StartUnderLimitsTest(harness.DesktopTestCase):
         # The limit counts every process and thread of the real user, and binds no one as root:
         # the rows run as a user that runs nothing else.
         user = pwd.getpwnam(UNPRIVILEGED)
-        others = [p for p in os.listdir("/proc") if p.isdigit()
-                  and os.stat(f"/proc/{p}").st_uid == user.pw_uid]
+        def owner(pid):
+            try:
+                return os.stat(f"/proc/{pid}").st_uid
+            except FileNotFoundError:
+                return None
+
+        others = [p for p in os.listdir("/proc") if p.isdigit() and owner(p) == user.pw_uid]
         if others:
             self.skipTest(f"{UNPRIVILEGED} runs processes already: {others}")
         if not os.access(harness.BINARY, os.X_OK, effective_ids=False) or subprocess.run(
