@@ -71,6 +71,12 @@ void shareOneHeap()
 
 } // namespace
 
+void useWholePixelRatios()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 {
     // Before any thread starts.
@@ -82,6 +88,7 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     // The installed desktop entry's name: on Wayland it is the window's app id, by which the
     // compositor finds the entry's name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("calcolatrice"));
+    useWholePixelRatios();
     auto application = std::make_unique<QApplication>(argc, argv);
     // Set before any window exists, so the main window and the error boxes all carry it, in
     // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes

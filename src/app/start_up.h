@@ -29,8 +29,17 @@ namespace calc {
 // - all threads share one heap: each thread's own heap reserved 64 MiB of address space, which
 //   took the program from 103 to 233 MiB of it and, under ulimit -v, left an error box no
 //   memory; start-up time and resident memory show no difference.
-// It also names the desktop entry, which is the window's app id on Wayland.
+// It also names the desktop entry, which is the window's app id on Wayland, and scales by
+// whole device pixel ratios (useWholePixelRatios).
 // Returns once the font configuration is loaded and the icon set for every window.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
+
+// Makes the toolkit scale windows by whole device pixel ratios only (1 below 192 dpi, 2 up to
+// 288): the window's place and size and its fonts are then whole device pixels, as the
+// design's scaling rule makes them, and the classic style's one-pixel edges stay sharp. A
+// ratio of 1.5 at 144 dpi put the design place (193, 106) at (290, 159) and no logical place
+// could reach it. Called before the application object exists; the user's
+// QT_SCALE_FACTOR_ROUNDING_POLICY still wins over it.
+void useWholePixelRatios();
 
 } // namespace calc

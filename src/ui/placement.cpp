@@ -4,6 +4,7 @@
 #include "ui/placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace calc {
 
@@ -24,6 +25,16 @@ QRect placeOnScreen(const QRect &frame, const QRect &available)
     if (placed.top() < available.top())
         placed.moveTop(available.top());
     return placed;
+}
+
+QPoint logicalPlace(QPoint devicePlace, const QRect &geometry, double ratio)
+{
+    if (ratio <= 0)
+        return devicePlace;
+    const QPoint origin = geometry.topLeft();
+    const QPoint inside = devicePlace - origin;
+    return origin
+        + QPoint(int(std::lround(inside.x() / ratio)), int(std::lround(inside.y() / ratio)));
 }
 
 } // namespace calc

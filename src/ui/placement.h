@@ -15,4 +15,9 @@ namespace calc {
 // cut to it, so that the title bar and the docked status strip both stay in sight.
 QRect placeOnScreen(const QRect &frame, const QRect &available);
 
+// The design's place, in the screen's device pixels, as the toolkit's logical coordinates on a
+// screen of `geometry` whose device pixel ratio is `ratio`: the screen keeps its own top-left
+// corner, and what lies inside it shrinks by the ratio, to the nearest logical pixel.
+QPoint logicalPlace(QPoint devicePlace, const QRect &geometry, double ratio);
+
 } // namespace calc

@@ -109,8 +109,12 @@ void TForm1::buildWindow()
     QScreen *screen = QGuiApplication::screenAt(formWindow.screenPlace);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen)
+    if (screen) {
+        // The design place is the screen's own pixels, whatever its density.
+        place.moveTopLeft(
+            logicalPlace(formWindow.screenPlace, screen->geometry(), screen->devicePixelRatio()));
         place = placeOnScreen(place, screen->availableGeometry());
+    }
     move(place.topLeft());
     resize(place.size() - frame);
 }

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Where the window opens: its design place when that fits, else moved just enough, its
-// top-left corner first.
+// top-left corner first; and that place, in the screen's device pixels, in the toolkit's
+// logical coordinates on a screen of any density.
 
 #include "ui/placement.h"
 
 #include <QTest>
 
+using calc::logicalPlace;
 using calc::placeOnScreen;
 
 class TestPlacement final : public QObject {
@@ -16,6 +18,8 @@ class TestPlacement final : public QObject {
 private slots:
     void movesOnlyAsFarAsNeeded_data();
     void movesOnlyAsFarAsNeeded();
+    void designPlaceIsInDevicePixels_data();
+    void designPlaceIsInDevicePixels();
 };
 
 void TestPlacement::movesOnlyAsFarAsNeeded_data()
@@ -51,6 +55,32 @@ void TestPlacement::movesOnlyAsFarAsNeeded()
     QFETCH(QRect, expected);
 
     QCOMPARE(placeOnScreen(frame, available), expected);
+}
+
+void TestPlacement::designPlaceIsInDevicePixels_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("96 dpi: unchanged") << screen << 1.0 << QPoint(193, 106);
+    QTest::newRow("192 dpi: halved, to the nearest") << screen << 2.0 << QPoint(97, 53);
+    QTest::newRow("288 dpi") << screen << 3.0 << QPoint(64, 35);
+    QTest::newRow("a ratio of 1.5") << screen << 1.5 << QPoint(129, 71);
+    // A screen keeps its own top-left corner in logical coordinates.
+    QTest::newRow("second screen at 192 dpi")
+        << QRect(-1280, 0, 1280, 1024) << 2.0 << QPoint(-1280 + 737, 53);
+    QTest::newRow("unknown ratio: unchanged") << screen << 0.0 << QPoint(193, 106);
+}
+
+void TestPlacement::designPlaceIsInDevicePixels()
+{
+    QFETCH(QRect, screen);
+    QFETCH(double, ratio);
+    QFETCH(QPoint, expected);
+
+    QCOMPARE(logicalPlace(QPoint(193, 106), screen, ratio), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPlacement)
