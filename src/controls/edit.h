@@ -61,8 +61,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // Puts `text` in place of the selection (at the cursor when nothing is selected).
-    void replaceSelection(QString text);
+    // Puts `inserted` in place of the selection (at the cursor when nothing is selected).
+    void replaceSelection(QString inserted);
     bool hasLongSelection() const;
     // Runs `action` as the event guard runs a handler; a paste refused is reported there.
     template<typename Action> void guarded(Action &&action);

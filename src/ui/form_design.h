@@ -66,24 +66,24 @@ struct WindowDesign {
     QPoint screenPlace;
     QSize outerSize; // with the frame of the system it was designed on
     QSize clientSize;
-    Colour background;
+    Colour background = Colour::parents();
     QStringView fontFamily;
-    FontDesign font;
-    int designTextHeight;
+    FontDesign font = {};
+    int designTextHeight = 0;
 };
 
 struct TimerDesign {
-    Timer *TForm1::*field;
+    Timer *TForm1::*field = nullptr;
     QStringView name;
-    int intervalMs;
-    bool enabled;
-    void (TForm1::*onTimer)();
+    int intervalMs = 0;
+    bool enabled = false;
+    void (TForm1::*onTimer)() = nullptr;
 };
 
 // A command: its button's click and its keys run the same handler through the same guard.
 struct ClickBinding {
-    SpeedButton *TForm1::*button;
-    void (TForm1::*handler)();
+    SpeedButton *TForm1::*button = nullptr;
+    void (TForm1::*handler)() = nullptr;
     // Work from anywhere in the window, the focus staying where it is; Key_unknown: none.
     std::array<QKeyCombination, 2> keys = {};
     QStringView command = {}; // names the command in the button's tooltip, before its keys
