@@ -9,14 +9,17 @@
 
 #include <QTimer>
 
+#include <array>
+#include <string>
+
 int main(int argc, char *argv[])
 {
     // Qt sees the program name only, so no toolkit option on a command line changes us.
+    std::string name = argc > 0 && argv[0] ? argv[0] : "calcolatrice";
     int qtArgc = 1;
-    char *qtArgv[]
-        = { argc > 0 && argv[0] ? argv[0] : const_cast<char *>("calcolatrice"), nullptr };
+    std::array<char *, 2> qtArgv { name.data(), nullptr };
     calc::StartGuard start(qtArgv[0]);
-    const auto toolkit = calc::startToolkit(qtArgc, qtArgv);
+    const auto toolkit = calc::startToolkit(qtArgc, qtArgv.data());
     if (const auto problem = calc::displayProblem(*toolkit))
         start.fail(*problem);
     // Before the window is built, so that the toolkit's texts in it are Italian from the start.

@@ -11,7 +11,8 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <cstdio>
+#include <array>
+#include <iostream>
 
 namespace {
 
@@ -26,21 +27,20 @@ protected:
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
-        std::fprintf(
-            stderr, "usage: %s OUTPUT.png\n", argc > 0 ? argv[0] : "calcolatrice-snapshot");
+        std::cerr << "usage: " << (argc > 0 ? argv[0] : "calcolatrice-snapshot") << " OUTPUT.png\n";
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    char *qtArgv[] = { argv[0], nullptr };
+    std::array<char *, 2> qtArgv { argv[0], nullptr };
     int qtArgc = 1;
-    QApplication qtApplication(qtArgc, qtArgv);
+    QApplication qtApplication(qtArgc, qtArgv.data());
 
     NoGuard guard;
     calc::TForm1 form(guard);
     form.show();
     QApplication::processEvents();
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "could not write %s\n", argv[1]);
+        std::cerr << "could not write " << argv[1] << '\n';
         return 1;
     }
     return 0;

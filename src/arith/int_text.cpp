@@ -122,7 +122,7 @@ inline bool scan(std::string_view text, Integer &value) noexcept
             return false;
         // Negating the unsigned magnitude yields -2147483648 too, whose magnitude no signed
         // 32-bit value can hold; the bits read back as two's complement.
-        value = static_cast<Integer>(0u - accumulator);
+        value = static_cast<Integer>(0U - accumulator);
         return true;
     }
     if (accumulator > kMaxPositive)
@@ -153,11 +153,11 @@ std::string IntToStr(Integer value)
 {
     // The magnitude in unsigned arithmetic: negating -2147483648 as a signed value would overflow.
     const auto bits = static_cast<std::uint32_t>(value);
-    std::uint32_t magnitude = value < 0 ? 0u - bits : bits;
+    std::uint32_t magnitude = value < 0 ? 0U - bits : bits;
 
     // Ten digits and a sign at most, written from the right; the result fits the string's
     // inline buffer, so nothing is allocated.
-    std::array<char, 11> buffer;
+    std::array<char, 11> buffer {};
     char *const end = buffer.data() + buffer.size();
     char *p = end;
     do {
@@ -166,7 +166,7 @@ std::string IntToStr(Integer value)
     } while (magnitude != 0);
     if (value < 0)
         *--p = '-';
-    return std::string(p, end);
+    return { p, end };
 }
 
 } // namespace calc

@@ -48,6 +48,18 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Reads the flags of a conversion from `j` on; gives the padding they ask for (0: none).
+char readFlags(std::string_view format, std::size_t &j)
+{
+    char padding = 0;
+    for (; j < format.size() && std::string_view("_-0^#").find(format[j]) != std::string_view::npos;
+         ++j) {
+        if (format[j] != '^' && format[j] != '#')
+            padding = format[j];
+    }
+    return padding;
+}
+
 // Splits a format the way glibc's strftime reads it: '%', flags, a width, an E or O modifier,
 // the conversion character. "%%" is the literal '%'; a '%' cut short by the end is literal.
 std::vector<FormatItem> parseFormat(std::string_view format)
@@ -67,13 +79,7 @@ std::vector<FormatItem> parseFormat(std::string_view format)
             continue;
         }
         std::size_t j = i + 1;
-        char padding = 0;
-        for (; j < format.size()
-             && std::string_view("_-0^#").find(format[j]) != std::string_view::npos;
-             ++j) {
-            if (format[j] != '^' && format[j] != '#')
-                padding = format[j];
-        }
+        const char padding = readFlags(format, j);
         while (j < format.size() && isDigit(format[j]))
             ++j;
         char modifier = 0;
@@ -145,7 +151,7 @@ std::string separatorAfter(
 // The C library's Unicode character classes; loaded once, never freed.
 locale_t unicodeClasses()
 {
-    static const locale_t classes = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    static const locale_t classes = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     return classes;
 }
 
@@ -160,7 +166,7 @@ bool isSeparatorCharacter(char32_t c)
         return c >= ' ' && c < 0x7F && !alphanumeric;
     }
     const locale_t classes = unicodeClasses();
-    if (classes == static_cast<locale_t>(0))
+    if (classes == nullptr)
         return false;
     const auto wide = static_cast<wint_t>(c);
     if (!iswpunct_l(wide, classes) && !iswspace_l(wide, classes))

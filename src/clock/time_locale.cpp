@@ -5,6 +5,7 @@
 
 #include "clock/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -21,11 +22,7 @@ namespace {
 
 bool isAscii(std::string_view text)
 {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The strings of a locale are in its own character set (EUC-KR, Big5, ...); callers want
@@ -58,7 +55,7 @@ public:
 
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         // iconv's interface is not const-correct; it only reads the input.
-        char *in = const_cast<char *>(text.data());
+        char *in = const_cast<char *>(text.data()); // NOLINT(cppcoreguidelines-pro-type-const-cast)
         std::size_t inLeft = text.size();
         std::string out(text.size() * 4, '\0');
         std::size_t done = 0;
@@ -83,7 +80,12 @@ public:
     }
 
 private:
-    static iconv_t noConversion() { return reinterpret_cast<iconv_t>(std::intptr_t { -1 }); }
+    // The value iconv_open fails with, as its interface defines it.
+    static iconv_t noConversion()
+    {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+        return reinterpret_cast<iconv_t>(std::intptr_t { -1 });
+    }
 
     bool m_identity = false;
     iconv_t m_cd = noConversion();
@@ -99,9 +101,8 @@ TimeLocale readTimeLocale(const char *localeName)
 {
     // When setlocale() could not load what the environment names, the C library runs the
     // program in C: that, not the environment, is what a clock of this program must show.
-    const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter> locale(localeName
-            ? newlocale(LC_TIME_MASK, localeName, static_cast<locale_t>(0))
-            : duplocale(LC_GLOBAL_LOCALE));
+    const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter> locale(
+        localeName ? newlocale(LC_TIME_MASK, localeName, nullptr) : duplocale(LC_GLOBAL_LOCALE));
     if (!locale)
         return {};
 

@@ -11,6 +11,8 @@ namespace calc {
 
 namespace {
 
+// Qt keeps one update handler, a plain function: ours passes on to the one it replaced.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QAccessible::UpdateHandler previousHandler = nullptr;
 
 void limitTextEvents(QAccessibleEvent *event);

@@ -17,13 +17,10 @@ class Colour {
 public:
     static constexpr Colour rgb(int red, int green, int blue)
     {
-        return Colour(Kind::Fixed, qRgb(red, green, blue), QPalette::NoRole);
+        return { Kind::Fixed, qRgb(red, green, blue), QPalette::NoRole };
     }
-    static constexpr Colour system(QPalette::ColorRole role)
-    {
-        return Colour(Kind::System, 0, role);
-    }
-    static constexpr Colour parents() { return Colour(Kind::Parent, 0, QPalette::NoRole); }
+    static constexpr Colour system(QPalette::ColorRole role) { return { Kind::System, 0, role }; }
+    static constexpr Colour parents() { return { Kind::Parent, 0, QPalette::NoRole }; }
 
     constexpr bool isParents() const { return m_kind == Kind::Parent; }
 

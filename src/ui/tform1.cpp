@@ -50,6 +50,26 @@ QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
     return nullptr;
 }
 
+// What a row of the design shows on its control: font, background, caption and visibility.
+template<typename Control>
+void showAsDesigned(Control &control, const ControlDesign &row, const QFont &formFont, int dpiY)
+{
+    if (row.font.height > 0) {
+        QFont own = formFont;
+        own.setPixelSize(DesignScale::fontHeight(row.font.height, dpiY));
+        control.setFont(own);
+    }
+    if (row.background.isParents())
+        control.setAutoFillBackground(false);
+    if constexpr (AlignsCaption<Control>) {
+        if (row.alignment)
+            control.setCaptionAlignment(row.alignment);
+    }
+    control.setCaption(row.caption.toString());
+    if (!row.visible)
+        control.hide();
+}
+
 } // namespace
 
 void installAccessibleFactories()
@@ -69,10 +89,11 @@ TForm1::TForm1(EventGuard &guard, const FormServices &services)
 {
     buildWindow();
     buildControls();
-    m_announcer = new Announcer(this);
+    // After the controls, whose children of the window come first in the design's order.
+    m_announcer = new Announcer(this); // NOLINT(cppcoreguidelines-prefer-member-initializer)
     bindClicks();
     buildTimer();
-    m_built = true;
+    m_built = true; // once all is built NOLINT(cppcoreguidelines-prefer-member-initializer)
 }
 
 TForm1::~TForm1()
@@ -137,20 +158,7 @@ void TForm1::buildControls()
                 if constexpr (std::is_same_v<Control, Edit>)
                     control->setGuard(m_guard);
                 control->setGeometry(m_scale.rect(row.place));
-                if (row.font.height > 0) {
-                    QFont own = font();
-                    own.setPixelSize(DesignScale::fontHeight(row.font.height, logicalDpiY()));
-                    control->setFont(own);
-                }
-                if (row.background.isParents())
-                    control->setAutoFillBackground(false);
-                if constexpr (AlignsCaption<Control>) {
-                    if (row.alignment)
-                        control->setCaptionAlignment(row.alignment);
-                }
-                control->setCaption(row.caption.toString());
-                if (!row.visible)
-                    control->hide();
+                showAsDesigned(*control, row, font(), logicalDpiY());
                 return control;
             },
             row.field);
@@ -299,7 +307,8 @@ void TForm1::SpeedButton2Click()
     runOperator(&truncatingDiv, QStringLiteral(":"));
 }
 
-void TForm1::SpeedButton6Click()
+// Bound as the other handlers are, so not const though it changes only the controls.
+void TForm1::SpeedButton6Click() // NOLINT(readability-make-member-function-const)
 {
     Edit1->clearText();
     edit2->clearText();

@@ -52,6 +52,10 @@ public:
     explicit TForm1(EventGuard &guard, const FormServices &services = {});
     ~TForm1() override;
 
+    // The form publishes its controls and its operands by the design's names, as the handlers
+    // and the tests reach them.
+    // NOLINTBEGIN(cppcoreguidelines-non-private-member-variables-in-classes)
+
     // The controls, in the design's declaration order.
     Label *Label1 = nullptr;
     SpeedButton *SpeedButton1 = nullptr;
@@ -86,6 +90,7 @@ public:
     Integer FirstNumber = 0;
     Integer SecondNumber = 0;
     QString OperatorSign;
+    // NOLINTEND(cppcoreguidelines-non-private-member-variables-in-classes)
 
     const DesignScale &designScale() const { return m_scale; }
 
