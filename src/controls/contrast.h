@@ -24,8 +24,8 @@ double contrastRatio(QRgb first, QRgb second);
 struct ReadablePair {
     enum class Moved { Neither, Text, Background };
 
-    QRgb text;
-    QRgb background;
+    QRgb text = 0;
+    QRgb background = 0;
     Moved moved = Moved::Neither;
 };
 

@@ -130,7 +130,7 @@ void Timer::stop()
 
 bool Timer::isShort(int delayMs) const
 {
-    return m_wallClock && delayMs < m_interval / 2;
+    return m_wallClock != nullptr && delayMs < m_interval / 2;
 }
 
 int Timer::firstDelay() const
