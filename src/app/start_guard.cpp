@@ -24,6 +24,12 @@
 
 namespace calc {
 
+// What a signal handler writes is formatted beforehand into fixed buffers of one state that
+// every handler shares, and written with write(2): C arrays, snprintf and a global are what
+// code that must be async-signal-safe has.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-vararg,cppcoreguidelines-pro-bounds-array-to-pointer-decay)
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+
 namespace {
 
 // A failure while starting is put down to memory when less than this much address space is
@@ -169,7 +175,7 @@ void releaseStandardError()
         return;
     char buffer[4096];
     off_t offset = 0;
-    for (ssize_t got; (got = pread(STDERR_FILENO, buffer, sizeof buffer, offset)) > 0;
+    for (ssize_t got = 0; (got = pread(STDERR_FILENO, buffer, sizeof buffer, offset)) > 0;
          offset += got) {
         [[maybe_unused]] const auto written = write(start.output, buffer, std::size_t(got));
     }
@@ -202,7 +208,7 @@ void onCrash(int signal)
         for (const HeldMessage &held : std::as_const(start.held)) {
             if (held.text.contains(noFiles))
                 failWith(start.filesLine);
-            x11Tried |= held.category && std::strcmp(held.category, "qt.qpa.xcb") == 0;
+            x11Tried |= held.category != nullptr && std::strcmp(held.category, "qt.qpa.xcb") == 0;
         }
     }
     failWith(windowSystemProblem(message, x11Tried));
@@ -294,5 +300,8 @@ void StartGuard::end()
         qt_message_output(message.type, context, message.text);
     }
 }
+
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTEND(cppcoreguidelines-pro-type-vararg,cppcoreguidelines-pro-bounds-array-to-pointer-decay)
 
 } // namespace calc

@@ -75,10 +75,12 @@ QString windowSystemProblem(const QString &qtFatal, bool x11Tried)
             qtFatal.section(u':', -1).trimmed().chopped(1));
 }
 
-std::optional<QString> displayProblem(const QGuiApplication &toolkit)
+// The toolkit is asked for by the caller's proof that it started; what is read of it is static.
+std::optional<QString> displayProblem(const QGuiApplication & /*toolkit*/)
 {
-    const QScreen *screen = toolkit.primaryScreen();
-    if (toolkit.platformName() != u"xcb" || !screen || screen->depth() >= minimumDepth)
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() != u"xcb" || screen == nullptr
+        || screen->depth() >= minimumDepth)
         return std::nullopt;
     return QStringLiteral("cannot open a window: display \"%1\" has %2 bits a pixel, and the "
                           "calculator needs at least %3. Start the X server with a depth of 16 "
