@@ -76,12 +76,10 @@ void TestDensity::opensAtTheDesignPlaceInDevicePixels()
 void TestDensity::fontHeightsAreWholeDevicePixels()
 {
     const TForm1 &form = *m_driver->form;
-    const auto deviceHeight = [&](const QWidget &widget) {
-        return widget.font().pixelSize() * m_ratio;
-    };
-    const auto expected = [&](int designHeight) {
-        return double(rounded(designHeight * m_dotsPerInch / 96));
-    };
+    const auto deviceHeight
+        = [&](const QWidget &widget) { return widget.font().pixelSize() * m_ratio; };
+    const auto expected
+        = [&](int designHeight) { return double(rounded(designHeight * m_dotsPerInch / 96)); };
     QCOMPARE(deviceHeight(form), expected(formWindow.font.height));
     for (const ControlDesign &row : formControls) {
         const QWidget *control = form.findChild<QWidget *>(row.name.toString());
