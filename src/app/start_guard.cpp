@@ -35,6 +35,9 @@ namespace {
 // A failure while starting is put down to memory when less than this much address space is
 // left: a thread's stack (RLIMIT_STACK, 8 MiB by default) is the largest mapping of a start.
 constexpr std::size_t memoryMargin = std::size_t(16) << 20;
+// A start that leaves less than this is out of memory too: the window's own work after it (the
+// first key loads the compose table, an error box lays out its text) would crash in Qt.
+constexpr std::size_t workMargin = std::size_t(8) << 20;
 // ... and to open files when fewer than this many descriptors are left.
 constexpr int fileMargin = 4;
 constexpr int watchedSignals[] = { SIGSEGV, SIGBUS, SIGABRT, SIGTRAP };
@@ -104,13 +107,13 @@ void formatLines()
     }
 }
 
-bool shortOfMemory()
+bool shortOfMemory(std::size_t margin = memoryMargin)
 {
-    void *probe = mmap(nullptr, memoryMargin, PROT_READ | PROT_WRITE,
+    void *probe = mmap(nullptr, margin, PROT_READ | PROT_WRITE,
         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (probe == MAP_FAILED)
         return true;
-    munmap(probe, memoryMargin);
+    munmap(probe, margin);
     return false;
 }
 
@@ -282,6 +285,8 @@ void StartGuard::end()
 {
     if (!start.watching)
         return;
+    if (shortOfMemory(workMargin))
+        failWith(start.memoryLine);
     for (std::size_t i = 0; i < std::size(watchedSignals); ++i)
         sigaction(watchedSignals[i], &start.previousActions[i], nullptr);
     std::set_terminate(start.previousTerminate);

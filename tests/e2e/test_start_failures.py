@@ -68,10 +68,10 @@ class StartFailureTest(unittest.TestCase):
 
 MB = 1 << 20
 # Where this machine's boundaries lay when the sweep was written: the dynamic loader's own line
-# below 76 MB; from 102 MB the window; open files from 8; threads from 3. Each side of each is
+# below 76 MB; from 108 MB the window; open files from 8; threads from 3. Each side of each is
 # run every time; a boundary that moves still passes, as long as each row is one outcome or the
 # other.
-BOUNDARY_MB = (40, 74, 76, 90, 92, 94, 96, 98, 100, 102, 104, 200)
+BOUNDARY_MB = (40, 74, 76, 90, 92, 96, 100, 104, 106, 108, 110, 200)
 FULL_MB = tuple(range(40, 201, 2))
 FILES = (3, 4, 7, 8, 10)
 THREADS = (1, 2, 3, 4)
@@ -168,12 +168,29 @@ class Start:
         except AssertionError:
             ticking = False
         window = self.window.split()[0]
+        # The window's own work: a sum of empty fields opens the error box, Return closes it.
+        try:
+            self.desktop.run(["xdotool", "windowactivate", "--sync", window, "key",
+                              "--clearmodifiers", "alt+a"], check=False, env=self.env)
+            harness.wait_for(lambda: self._windows() == 2, "the error box")
+            # The box has the focus now.
+            self.desktop.run(["xdotool", "key", "Return"], check=False, env=self.env)
+            harness.wait_for(lambda: self._windows() == 1, "the error box to close")
+        except AssertionError:
+            ticking = False
         self.desktop.run(["xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers",
                           "alt+e"], check=False, env=self.env)
         try:
             return is_drawn, ticking, self.popen.wait(harness.WAIT_SECONDS)
         except subprocess.TimeoutExpired:
             return is_drawn, ticking, None
+
+    def _windows(self):
+        if self.popen.poll() is not None:
+            raise AssertionError(f"the calculator ended ({self.popen.returncode})")
+        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.popen.pid), "--name", "."], check=False, env=self.env)
+        return len(found.split()) if found else 0
 
     def row(self, name):
         if self.outcome == "runs":
