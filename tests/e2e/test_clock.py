@@ -17,9 +17,8 @@ from harness import Atspi, text_of
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "clock"))
 import hostile_locales  # noqa: E402
 
-# How late a change may come after its second: a loose bound, so that a busy machine cannot
-# fail it; bench/run measures the real figure.
-LAG_BOUND_SECONDS = 0.25
+# Changes of the clock watched in a row: each must show the second after the one before.
+TICKS_WATCHED = 5
 
 
 def times_around(locale_name, moment, before=3, after=1):
@@ -103,26 +102,30 @@ class ClockTest(harness.DesktopTestCase):
         box.click_ok()
 
     def test_turns_with_each_second(self):
+        """Counted, not timed: each change shows the second after the one before, and arrives
+        before the second it shows is over. How soon after its second it comes is a figure of
+        bench/run; that the timer aims at the second is shown with an injected clock."""
         if harness.LOCALE != "C":
             self.skipTest("the run in C covers it")
-        harness.wait_for(lambda: len(self.changes) >= 2, "the first tick")
-        first = len(self.changes)
-        until = time.monotonic() + 30
-        harness.wait_for(lambda: time.monotonic() >= until, "30 s of ticks", 40)
+
+        def inserted():
+            return [(text, received) for (kind, text), received in zip(self.changes,
+                                                                        self.received)
+                    if kind == "object:text-changed:insert"]
+        harness.wait_for(lambda: len(inserted()) >= 1, "the first tick")
+        first = len(inserted())
+        harness.wait_for(lambda: len(inserted()) >= first + TICKS_WATCHED,
+                         f"{TICKS_WATCHED} more ticks", TICKS_WATCHED + 5)
 
         shown = []
-        for (kind, text), received in zip(self.changes[first:], self.received[first:]):
-            if kind != "object:text-changed:insert":
-                continue
+        for text, received in inserted()[first:first + TICKS_WATCHED]:
             hours, minutes, seconds = (int(part) for part in text.split(":"))
             second_of_day = hours * 3600 + minutes * 60 + seconds
-            lag = (received - second_of_day) % 86400
-            self.assertLess(lag, LAG_BOUND_SECONDS, f"{text} came {lag:.3f} s after its second")
+            late = (received - second_of_day) % 86400
+            self.assertLess(late, 1, f"{text} came {late:.3f} s after its second began")
             shown.append(second_of_day)
-        self.assertGreaterEqual(len(shown), 28)
-        steps = {(b - a) % 86400 for a, b in zip(shown, shown[1:])}
-        self.assertEqual(steps, {1}, "a second was skipped or shown twice")
-
+        steps = [(b - a) % 86400 for a, b in zip(shown, shown[1:])]
+        self.assertEqual(steps, [1] * (TICKS_WATCHED - 1), "a second was skipped or shown twice")
 
     def test_hostile_regional_data_shows_a_sensible_time(self):
         if harness.LOCALE != "C":

@@ -9,6 +9,8 @@
 #include "support/form_driver.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
@@ -253,6 +255,11 @@ void TestClockPanel::localeChangeTakesEffectAtNextTick()
 
 void TestClockPanel::tickRepaintsOnlyTheClock()
 {
+    // A steady caret in the focused field, so that only the tick can make anything paint.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
+    const auto restore = qScopeGuard([&] { hints->setCursorFlashTime(flashTime); });
     m_driver = std::make_unique<FormDriver>(Ticks::Manual);
     QVERIFY(m_driver->isReady());
     TForm1 *form = m_driver->form;
@@ -261,19 +268,18 @@ void TestClockPanel::tickRepaintsOnlyTheClock()
     QWidget *clockArea = form->Panel2->clientArea();
 
     for (const int second : { 9, 10 }) {
-        // Let the window settle before each tick.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                recorder.painted.clear();
-                QTest::qWait(50);
-                return recorder.painted.isEmpty();
-            }(),
-            5000);
+        // Whatever the window still had to do or to paint, done now.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        form->repaint();
+        recorder.painted.clear();
 
         FakeSystem::now = { 13, 5, second, 0 };
         tick();
+        // What a tick makes dirty is painted in one pass; then whatever is still queued runs.
         QTRY_VERIFY(!recorder.painted.isEmpty());
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(recorder.painted, QList<QObject *> { clockArea });
     }
     QCOMPARE(form->Panel2->caption(), QStringLiteral("13:05:10"));
