@@ -1,18 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The calcolatrice developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// How a click's cost grows with the text in the field: "Addiz" clicked while Edit1 holds 1 kB,
-// 100 kB and 1 MB that is not a number, timed in-process on the offscreen platform in three
-// parts: the whole click until the error box is up, the handler with the message the box
-// will show (conversion, message text, full stop, the box's cut of the text), and the
-// toolkit's own work for a box of that text. The box's layout of the uncut text is timed as
+// How a click's cost grows with the text in the field: "Addiz" clicked while Edit1 holds 1,000,
+// 10,000 and the most characters it takes, none of them a number, timed in-process on the
+// offscreen platform in three parts: the whole click until the error box is up, the handler with
+// the message the box will show (conversion, message text, full stop, the box's cut of the text),
+// and the toolkit's own work for a box of that text. The box's layout of the uncut text is timed as
 // well, for what the cut saves.
 //
 //   bench_growth [--runs N] [--uncut-runs N]
 //
 // Each figure is the median of --runs runs (default 15); the uncut box, which takes seconds at
-// 1 MB, of --uncut-runs (default 3; 0 leaves it out and prints -1). One line per size:
-//   size=<bytes> click_ms=<ms> handler_ms=<ms> box_ms=<ms> uncut_box_ms=<ms>
+// the longest text, of --uncut-runs (default 3; 0 leaves it out and prints -1). One line per
+// size:
+//   size=<characters> click_ms=<ms> handler_ms=<ms> box_ms=<ms> uncut_box_ms=<ms>
 
 #include "app/application.h"
 #include "app/error_text.h"
@@ -161,7 +162,8 @@ int main(int argc, char *argv[])
         return 1;
 
     BoxStopwatch stopwatch;
-    for (const qsizetype size : { qsizetype(1) << 10, qsizetype(100) << 10, qsizetype(1) << 20 }) {
+    // Up to the longest text a field holds.
+    for (const qsizetype size : { qsizetype(1000), qsizetype(10'000), calc::Edit::maxTextLength }) {
         // Digits up to the last byte, so the conversion reads all of them before it fails.
         const QString text = QString(size - 1, u'0') + u'z';
         form.Edit1->setText(text);

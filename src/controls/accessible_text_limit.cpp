@@ -3,13 +3,14 @@
 
 #include "controls/accessible_text_limit.h"
 
-#include "controls/edit.h"
-
 #include <QAccessible>
 
 namespace calc {
 
 namespace {
+
+// Longer changes than this are told as the caret moving.
+constexpr qsizetype longChange = 4096;
 
 // Qt keeps one update handler, a plain function: ours passes on to the one it replaced.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
@@ -27,7 +28,7 @@ void forward(QAccessibleEvent *event)
 
 bool isLong(const QString &text)
 {
-    return text.size() > Edit::longText;
+    return text.size() > longChange;
 }
 
 void limitTextEvents(QAccessibleEvent *event)

@@ -3,10 +3,10 @@
 
 #pragma once
 
-// Keeps megabytes out of the accessibility bus. QLineEdit tells a screen reader of every
-// change with the whole text inserted or removed: a 10 MB paste went over D-Bus twice (the
+// Keeps long texts out of the accessibility bus. QLineEdit tells a screen reader of every
+// change with the whole text inserted or removed: a long paste went over D-Bus twice (the
 // old text out, the new one in) and every listener had to take it. A change of a longer text
-// than a field's undo history keeps is told as the caret moving instead, and the screen
+// than a few thousand characters is told as the caret moving instead, and the screen
 // reader reads what it wants of the text from the field itself.
 
 namespace calc {

@@ -10,20 +10,17 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
-#include <QTextLayout>
+#include <QStyleHints>
 
-#include <algorithm>
 #include <cstdlib>
 #ifdef __GLIBC__
 #    include <malloc.h>
 #endif
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -34,9 +31,17 @@ namespace {
 constexpr const char *pasteRefused
     = "Testo troppo lungo: non c'\u00e8 memoria sufficiente per incollarlo.";
 
+std::string tooLongMessage()
+{
+    return QStringLiteral("Testo troppo lungo: un campo contiene al massimo %1 caratteri.")
+        .arg(QLocale(QLocale::Italian).toString(qlonglong(Edit::maxTextLength)))
+        .toStdString();
+}
+
 // What a field takes per character once Qt has laid its text out (the text, the copy it
-// displays, the glyphs and their positions: about 37 bytes), with room for the shaping.
-constexpr size_t bytesPerCharacter = 48;
+// displays, the glyphs and their positions: about 37 bytes) and its undo entries (about 20
+// bytes each, in a vector that may double), with room for the shaping.
+constexpr size_t bytesPerCharacter = 96;
 // Left over after a paste for the window to go on: laying out, painting, an error box. Qt's
 // windowing code does not survive an allocation that fails, so the paste must not take the
 // last of the memory.
@@ -61,69 +66,6 @@ void giveBackFreedMemory()
 #endif
 }
 
-// How far past the caret a long text is laid out: no character is narrower than a pixel, so
-// a field's width in characters always fills it.
-int shownSpan(int width)
-{
-    return std::max(width, 1) * 2;
-}
-
-// A part of a long text laid out on one line, with the characters QLineEdit shows as blanks.
-class ShownPart final {
-public:
-    ShownPart(QString part, const QFont &font)
-    {
-        for (QChar &c : part) {
-            if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator
-                || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
-                c = u' ';
-        }
-        m_layout.setText(part);
-        m_layout.setFont(font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        m_layout.setTextOption(option);
-        m_layout.setCacheEnabled(true);
-        m_layout.beginLayout();
-        m_line = m_layout.createLine();
-        m_layout.endLayout();
-    }
-    Q_DISABLE_COPY_MOVE(ShownPart)
-
-    QTextLayout &layout() { return m_layout; }
-    qreal x(int position) const { return m_line.cursorToX(position); }
-    qreal width() const { return m_line.naturalTextWidth(); }
-    int at(qreal x) const { return m_line.xToCursor(x); }
-
-private:
-    QTextLayout m_layout;
-    QTextLine m_line;
-};
-
-// The first character from which the text up to `end` fits in `width`, so that `end` stands
-// at the right edge.
-int startForRightEdge(const QString &all, int end, int width, const QFont &font)
-{
-    const int base = std::max(0, end - shownSpan(width));
-    const ShownPart part(all.mid(base, end - base), font);
-    const qreal endX = part.x(end - base);
-    int start = part.at(endX - (width - 1));
-    while (start < end - base && endX - part.x(start) > width - 1)
-        ++start;
-    return base + start;
-}
-
-bool deletesSelection(const QKeyEvent &event)
-{
-    return event.matches(QKeySequence::Delete) || event.matches(QKeySequence::Backspace)
-        || event.matches(QKeySequence::DeleteStartOfWord)
-        || event.matches(QKeySequence::DeleteEndOfWord)
-        || event.matches(QKeySequence::DeleteEndOfLine)
-        || event.matches(QKeySequence::DeleteCompleteLine) || event.key() == Qt::Key_Backspace
-        || event.key() == Qt::Key_Delete;
-}
-
 bool typesText(const QKeyEvent &event)
 {
     const QString text = event.text();
@@ -131,57 +73,53 @@ bool typesText(const QKeyEvent &event)
         && !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
+// The field whose long text holds the caret steady, and the flash time it holds back.
+const Edit *steadyHolder = nullptr;
+int heldFlashTime = 0;
+
 } // namespace
 
 Edit::Edit(QWidget *parent)
     : QLineEdit(parent)
 {
-    // Qt cuts a field at 32767 characters; ours must take whatever is typed or pasted.
-    setMaxLength(std::numeric_limits<int>::max());
+    // Qt's own cut at 32767 characters would take a part of a paste; ours refuses it whole
+    // first, and this only backs that up.
+    setMaxLength(int(maxTextLength));
     setFrame(true);
     setFocusPolicy(Qt::StrongFocus);
-    // QLineEdit's caret blinks by a timer of its inner editing object, and every blink asks
-    // where the caret stands in the whole text; a long text's caret is steady instead.
-    for (QObject *child : children()) {
-        if (qstrcmp(child->metaObject()->className(), "QWidgetLineControl") == 0) {
-            m_lineControl = child;
-            child->installEventFilter(this);
-        }
+    connect(this, &QLineEdit::textChanged, this, &Edit::updateCaretBlink);
+}
+
+Edit::~Edit()
+{
+    if (steadyHolder == this) {
+        steadyHolder = nullptr;
+        QGuiApplication::styleHints()->setCursorFlashTime(heldFlashTime);
     }
 }
 
-bool Edit::eventFilter(QObject *watched, QEvent *event)
+void Edit::updateCaretBlink()
 {
-    if (watched == m_lineControl && event->type() == QEvent::Timer && showsLongText())
-        return true;
-    return QLineEdit::eventFilter(watched, event);
+    // QLineEdit's caret blink repaints the whole text twice a second; its only public switch
+    // is the application's flash time, which only the field with the focus uses.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const bool steady = hasFocus() && text().size() > steadyCaretLength;
+    if (steady && !steadyHolder) {
+        steadyHolder = this;
+        heldFlashTime = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (!steady && steadyHolder == this) {
+        steadyHolder = nullptr;
+        hints->setCursorFlashTime(heldFlashTime);
+    }
 }
 
 void Edit::clearText()
 {
-    if (text().size() > longText) {
-        setText(QString());
+    const bool wasLong = text().size() > steadyCaretLength;
+    clear();
+    if (wasLong)
         giveBackFreedMemory();
-    } else
-        clear();
-}
-
-void Edit::pasteFrom(QClipboard::Mode mode)
-{
-    if (isReadOnly())
-        return;
-    guarded([this, mode] {
-        try {
-            QString pasted = QGuiApplication::clipboard()->text(mode);
-            // QLineEdit's own paste makes a short one an undo step of its own.
-            if (mode == QClipboard::Clipboard && pasted.size() <= longText && !hasLongSelection())
-                paste();
-            else if (!pasted.isEmpty())
-                replaceSelection(std::move(pasted));
-        } catch (const std::bad_alloc &) {
-            throw StandardError(pasteRefused);
-        }
-    });
 }
 
 template<typename Action> void Edit::guarded(Action &&action)
@@ -198,40 +136,54 @@ template<typename Action> void Edit::guarded(Action &&action)
     }
 }
 
-bool Edit::hasLongSelection() const
+bool Edit::admits(qsizetype inserted, qsizetype replaced)
 {
-    return selectionLength() > longText;
+    bool admitted = false;
+    guarded([&] {
+        const qsizetype after = text().size() - replaced + inserted;
+        if (after > maxTextLength)
+            throw StandardError(tooLongMessage());
+        try {
+            ensureRoomFor(after);
+        } catch (const std::bad_alloc &) {
+            throw StandardError(pasteRefused);
+        }
+        admitted = true;
+    });
+    return admitted;
 }
 
-void Edit::replaceSelection(QString inserted)
+bool Edit::admitsSelectionOf(QClipboard::Mode mode)
 {
-    if (inserted.size() <= longText && !hasLongSelection()) {
-        insert(inserted);
+    qsizetype pasted = 0;
+    bool fetched = false;
+    guarded([&] {
+        try {
+            pasted = QGuiApplication::clipboard()->text(mode).size();
+        } catch (const std::bad_alloc &) {
+            throw StandardError(pasteRefused);
+        }
+        fetched = true;
+    });
+    // The fetched copy is gone: a refused megabyte leaves nothing behind.
+    if (pasted > maxTextLength)
+        giveBackFreedMemory();
+    // Qt pastes the X selection at the caret, the clipboard in place of the selection.
+    return fetched && admits(pasted, mode == QClipboard::Clipboard ? selectionLength() : 0);
+}
+
+void Edit::pasteFrom(QClipboard::Mode mode)
+{
+    if (isReadOnly() || !admitsSelectionOf(mode))
+        return;
+    if (mode == QClipboard::Clipboard) {
+        paste();
         return;
     }
-    QString current = text();
-    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const qsizetype removed = selectionLength();
-    const qsizetype kept = current.size() - removed;
-    const qsizetype added = inserted.size();
-    ensureRoomFor(kept + added);
-    QString changed;
-    if (kept == 0) {
-        changed = std::move(inserted);
-    } else {
-        changed.reserve(kept + added);
-        changed.append(QStringView(current).left(start));
-        changed.append(inserted);
-        changed.append(QStringView(current).mid(start + removed));
-    }
-    // No copy more than the field's own while Qt lays the new text out.
-    inserted = QString();
-    current = QString();
-    // setText starts the undo history again instead of adding an entry per character.
-    setText(changed);
-    setCursorPosition(int(start + added));
-    if (removed > longText)
-        giveBackFreedMemory();
+    // Qt's own paste of the X selection, as its middle button does: at the caret.
+    QMouseEvent middle(QEvent::MouseButtonRelease, QPointF(rect().center()),
+        mapToGlobal(QPointF(rect().center())), Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+    QLineEdit::mouseReleaseEvent(&middle);
 }
 
 void Edit::focusInEvent(QFocusEvent *event)
@@ -246,6 +198,13 @@ void Edit::focusInEvent(QFocusEvent *event)
         selectAll();
         break;
     }
+    updateCaretBlink();
+}
+
+void Edit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    updateCaretBlink();
 }
 
 void Edit::keyPressEvent(QKeyEvent *event)
@@ -255,21 +214,23 @@ void Edit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (!isReadOnly() && hasLongSelection()) {
-        if (event->matches(QKeySequence::Cut)) {
-            copy();
-            guarded([this] { replaceSelection(QString()); });
-            event->accept();
-            return;
-        }
-        if (deletesSelection(*event) || typesText(*event)) {
-            const QString typed = deletesSelection(*event) ? QString() : event->text();
-            guarded([this, &typed] { replaceSelection(typed); });
-            event->accept();
-            return;
-        }
+    if (!isReadOnly() && typesText(*event) && !admits(event->text().size(), selectionLength())) {
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void Edit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const qsizetype replaced
+        = event->replacementLength() > 0 ? event->replacementLength() : selectionLength();
+    if (!isReadOnly() && !event->commitString().isEmpty()
+        && !admits(event->commitString().size(), replaced)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void Edit::mouseReleaseEvent(QMouseEvent *event)
@@ -277,13 +238,10 @@ void Edit::mouseReleaseEvent(QMouseEvent *event)
     // The X selection, pasted with the middle button.
     if (event->button() == Qt::MiddleButton && !isReadOnly()
         && QGuiApplication::clipboard()->supportsSelection()
-        && rect().contains(event->position().toPoint())) {
-        deselect();
-        pasteFrom(QClipboard::Selection);
+        && !admitsSelectionOf(QClipboard::Selection)) {
         event->accept();
         return;
     }
-    m_pressedAt = -1;
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -293,20 +251,10 @@ void Edit::contextMenuEvent(QContextMenuEvent *event)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool longSelection = hasLongSelection();
     for (QAction *action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == u"edit-paste") {
+        if (action->objectName() == u"edit-paste") {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, [this] { pasteFrom(); });
-        } else if (longSelection && (name == u"edit-cut" || name == u"edit-delete")) {
-            const bool cut = name == u"edit-cut";
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this, cut] {
-                if (cut)
-                    copy();
-                guarded([this] { replaceSelection(QString()); });
-            });
         }
     }
     menu->popup(event->globalPos());
@@ -314,161 +262,25 @@ void Edit::contextMenuEvent(QContextMenuEvent *event)
 
 void Edit::dropEvent(QDropEvent *event)
 {
-    // A drag from elsewhere is a paste; a move within the field is Qt's own business.
-    if (event->source() == this || isReadOnly() || !event->mimeData()->hasText()) {
-        QLineEdit::dropEvent(event);
-        return;
-    }
-    event->acceptProposedAction();
-    const int at = cursorPositionAt(event->position().toPoint());
-    guarded([this, event, at] {
-        try {
-            QString dropped = event->mimeData()->text();
-            const int length = int(dropped.size());
-            deselect();
-            setCursorPosition(at);
-            replaceSelection(std::move(dropped));
-            setSelection(at, length);
-        } catch (const std::bad_alloc &) {
-            throw StandardError(pasteRefused);
-        }
-    });
-    setFocus(Qt::MouseFocusReason);
-}
-
-QRect Edit::textArea() const
-{
-    // QLineEdit keeps two pixels between its contents and the text on each side.
-    constexpr int horizontalMargin = 2;
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    return style()
-        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-        .marginsRemoved(textMargins())
-        .adjusted(horizontalMargin, 0, -horizontalMargin, 0);
-}
-
-int Edit::firstShown(const QString &all, int width)
-{
-    const int length = int(all.size());
-    const int cursor = cursorPosition();
-    int first = std::clamp(m_firstShown, 0, length);
-    if (cursor < first)
-        first = cursor;
-    bool pastRight = cursor - first > shownSpan(width);
-    if (!pastRight)
-        pastRight = ShownPart(all.mid(first, cursor - first), font()).width() > width - 1;
-    if (pastRight) {
-        first = startForRightEdge(all, cursor, width, font());
-    } else if (first > 0 && length - first <= shownSpan(width)
-        && ShownPart(all.mid(first), font()).width() < width - 1) {
-        // The end is in view: the text fills the field up to its right edge.
-        first = startForRightEdge(all, length, width, font());
-    }
-    m_firstShown = first;
-    return first;
-}
-
-int Edit::positionAt(int x) const
-{
-    const QRect area = textArea();
-    const QString all = text();
-    const int first = std::clamp(m_firstShown, 0, int(all.size()));
-    const ShownPart part(all.mid(first, shownSpan(area.width())), font());
-    return first + part.at(x - area.left());
-}
-
-void Edit::paintEvent(QPaintEvent *event)
-{
-    const QString all = text();
-    if (all.size() <= longText) {
-        QLineEdit::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect area = textArea();
-    painter.setClipRect(area);
-    const int first = firstShown(all, area.width());
-    const int count = std::min(int(all.size()) - first, shownSpan(area.width()));
-    ShownPart part(all.mid(first, count), font());
-
-    QList<QTextLayout::FormatRange> selections;
-    if (hasSelectedText()) {
-        const int start = std::max(selectionStart() - first, 0);
-        const int end = std::min(selectionEnd() - first, count);
-        if (start < end) {
-            QTextLayout::FormatRange range;
-            range.start = start;
-            range.length = end - start;
-            range.format.setBackground(palette().brush(QPalette::Highlight));
-            range.format.setForeground(palette().brush(QPalette::HighlightedText));
-            selections << range;
+    // A move within the field takes nothing in; anything else is a paste where it falls.
+    const bool moves = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (!isReadOnly() && !moves && event->mimeData()->hasText()) {
+        qsizetype dropped = 0;
+        bool fetched = false;
+        guarded([&] {
+            try {
+                dropped = event->mimeData()->text().size();
+            } catch (const std::bad_alloc &) {
+                throw StandardError(pasteRefused);
+            }
+            fetched = true;
+        });
+        if (!fetched || !admits(dropped, 0)) {
+            event->ignore();
+            return;
         }
     }
-    // Centred in the height, as QLineEdit places its line.
-    const QPointF origin(
-        area.left(), area.top() + (area.height() - fontMetrics().height() + 1) / 2);
-    painter.setPen(palette().color(QPalette::Text));
-    part.layout().draw(&painter, origin, selections);
-    // A steady caret: QLineEdit's blink does not know where this one stands.
-    if (hasFocus() && !isReadOnly()) {
-        part.layout().drawCursor(&painter, origin, cursorPosition() - first,
-            style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
-    }
-}
-
-void Edit::mousePressEvent(QMouseEvent *event)
-{
-    if (!showsLongText() || event->button() != Qt::LeftButton) {
-        QLineEdit::mousePressEvent(event);
-        return;
-    }
-    const int at = positionAt(event->position().toPoint().x());
-    if (event->modifiers() & Qt::ShiftModifier) {
-        const int anchor = !hasSelectedText()      ? cursorPosition()
-            : cursorPosition() == selectionStart() ? selectionEnd()
-                                                   : selectionStart();
-        setSelection(anchor, at - anchor);
-        m_pressedAt = anchor;
-    } else {
-        setCursorPosition(at);
-        m_pressedAt = at;
-    }
-    event->accept();
-}
-
-void Edit::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!showsLongText() || m_pressedAt < 0 || !(event->buttons() & Qt::LeftButton)) {
-        QLineEdit::mouseMoveEvent(event);
-        return;
-    }
-    const int at = positionAt(event->position().toPoint().x());
-    setSelection(m_pressedAt, at - m_pressedAt);
-    event->accept();
-}
-
-void Edit::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (!showsLongText() || event->button() != Qt::LeftButton) {
-        QLineEdit::mouseDoubleClickEvent(event);
-        return;
-    }
-    // The word under the pointer: the run of characters between blanks.
-    const QString all = text();
-    const int at = std::min(positionAt(event->position().toPoint().x()), int(all.size()));
-    int start = at;
-    while (start > 0 && !all.at(start - 1).isSpace())
-        --start;
-    int end = at;
-    while (end < all.size() && !all.at(end).isSpace())
-        ++end;
-    setSelection(start, end - start);
-    m_pressedAt = -1;
-    event->accept();
+    QLineEdit::dropEvent(event);
 }
 
 } // namespace calc

@@ -3,17 +3,17 @@
 
 #pragma once
 
-// A single-line entry field with a sunken edge and no length limit, which selects all of its
-// text when it gets the focus other than by a mouse click (or by its window coming back to
-// the front, where the caret stays where the user left it).
+// A single-line entry field with a sunken edge, which selects all of its text when it gets
+// the focus other than by a mouse click (or by its window coming back to the front, where the
+// caret stays where the user left it).
 //
-// Any length of text fits, and the memory it takes is given back: QLineEdit keeps one undo
-// entry for every character inserted or removed (16 bytes each, for a 10 MB paste 160 MB more
-// than the text itself), so a long text goes in and out of this field without them, and its
-// undo history starts again. A paste that does not fit in memory is refused whole: the field
-// keeps what it had and the event guard reports it. QLineEdit also shapes its whole text on
-// every paint (a second for a megabyte, and the caret blinks twice a second), so a long text
-// is painted here from the part in view, and the mouse is mapped through that same part.
+// QLineEdit lays its whole text out again on every key and paints every glyph of it on every
+// paint, so a key's cost grows with the text: past a point the window freezes while a key is
+// held. The field therefore holds at most `maxTextLength` characters, the most at which a key
+// still answers within a frame or close to it (bench/run's "keys" rows). A paste, a drop or
+// typing that would pass it is refused whole, as is one that does not fit in memory: the
+// field keeps what it had and the event guard reports why. Everything the field accepts is
+// Qt's own editing, so every edit can be undone.
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -30,10 +30,13 @@ public:
     static constexpr QPalette::ColorRole backgroundPaletteRole = QPalette::Base;
     static constexpr QPalette::ColorRole textPaletteRole = QPalette::Text;
 
-    explicit Edit(QWidget *parent);
+    // The longest text a field holds.
+    static constexpr qsizetype maxTextLength = 100'000;
+    // Over this many characters the caret stands still: every blink repaints the whole text.
+    static constexpr qsizetype steadyCaretLength = 4096;
 
-    // Longer insertions and removals than this skip the undo history.
-    static constexpr qsizetype longText = 4096;
+    explicit Edit(QWidget *parent);
+    ~Edit() override;
 
     // The design uses "caption" for every kind of control; for a field it is its text.
     void setCaption(const QString &caption) { setText(caption); }
@@ -41,43 +44,31 @@ public:
     // Where a refused paste is reported; without one it is refused silently.
     void setGuard(EventGuard &guard) { m_guard = &guard; }
 
-    // Empties the field, as QLineEdit::clear does, but a long text leaves no undo entry.
+    // Empties the field, as QLineEdit::clear does, and gives back the memory a long text took.
     void clearText();
 
-    // Replaces the selection with the text on the clipboard (or the X selection), or refuses
-    // it when it does not fit in memory.
+    // Replaces the selection with the text on the clipboard, as QLineEdit::paste does, or
+    // refuses it whole when the field would not hold it.
     void pasteFrom(QClipboard::Mode mode = QClipboard::Clipboard);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // Puts `inserted` in place of the selection (at the cursor when nothing is selected).
-    void replaceSelection(QString inserted);
-    bool hasLongSelection() const;
-    // Runs `action` as the event guard runs a handler; a paste refused is reported there.
+    // Whether `inserted` may take the selection's place; reports through the guard why not.
+    bool admits(qsizetype inserted, qsizetype replaced);
+    bool admitsSelectionOf(QClipboard::Mode mode);
+    // Runs `action` as the event guard runs a handler; a refusal is reported there.
     template<typename Action> void guarded(Action &&action);
-
-    bool showsLongText() const { return text().size() > longText; }
-    // Where a long text's characters are drawn: the field less its frame and margins.
-    QRect textArea() const;
-    // The first character in view of a long text, moved as little as keeps the caret in view.
-    int firstShown(const QString &all, int width);
-    int positionAt(int x) const;
+    void updateCaretBlink();
 
     EventGuard *m_guard = nullptr;
-    QObject *m_lineControl = nullptr;
-    int m_firstShown = 0;
-    int m_pressedAt = -1;
 
     Q_DISABLE_COPY_MOVE(Edit)
 };

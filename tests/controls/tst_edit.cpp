@@ -1,18 +1,41 @@
 // SPDX-FileCopyrightText: 2026 The calcolatrice developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The entry field: starts empty and editable, takes text of any length, and selects all of
-// its text when the focus arrives other than by the mouse.
+// The entry field: starts empty and editable, holds text up to its bound and refuses more
+// whole, shows and maps every script as Qt's own field does, can undo whatever it took, and
+// selects all of its text when the focus arrives other than by the mouse.
 
 #include "controls/edit.h"
 
+#include "base/exception.h"
+#include "controls/event_guard.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
+#include <QStyleHints>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using calc::Edit;
+
+namespace {
+
+class RecordingGuard final : public calc::EventGuard {
+public:
+    QStringList reported;
+
+protected:
+    void HandleException(const calc::Exception &error) override
+    {
+        reported << QString::fromStdString(error.message());
+    }
+};
+
+} // namespace
 
 class TestEdit final : public QObject {
     Q_OBJECT
@@ -27,10 +50,13 @@ private slots:
     void selectsAllUnlessFocusedByMouse_data();
     void selectsAllUnlessFocusedByMouse();
     void tabSelectsAllClickPlacesCaret();
-    void longTextsKeepNoUndoEntries_data();
-    void longTextsKeepNoUndoEntries();
-    void shortEditsStayUndoable();
-    void clickInLongTextPlacesCaretWhereShown();
+    void showsAndMapsTextLikeQtsOwnField_data();
+    void showsAndMapsTextLikeQtsOwnField();
+    void refusesWholeWhatWouldPassItsBound_data();
+    void refusesWholeWhatWouldPassItsBound();
+    void undoBringsBackEveryAcceptedEdit_data();
+    void undoBringsBackEveryAcceptedEdit();
+    void caretStandsStillInALongText();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -150,85 +176,330 @@ void TestEdit::tabSelectsAllClickPlacesCaret()
     QVERIFY(!m_first->hasSelectedText());
 }
 
-void TestEdit::longTextsKeepNoUndoEntries_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("expected");
+namespace {
 
-    const QString kept = QStringLiteral("12");
-    const QString pasted(Edit::longText + 1, u'7');
-    QTest::newRow("pasted with Ctrl+V") << QStringLiteral("paste") << kept + pasted;
-    QTest::newRow("emptied by Cancella") << QStringLiteral("clear") << QString();
-    QTest::newRow("selected and deleted") << QStringLiteral("delete") << QString();
-    QTest::newRow("selected and typed over") << QStringLiteral("type") << QStringLiteral("5");
-    QTest::newRow("selected and cut") << QStringLiteral("cut") << QString();
+QString filled(const QString &pattern, qsizetype length)
+{
+    QString text = pattern.repeated(length / pattern.size() + 1);
+    text.truncate(length);
+    return text;
 }
 
-void TestEdit::longTextsKeepNoUndoEntries()
-{
-    QFETCH(QString, how);
-    QFETCH(QString, expected);
+// What a user does to a field, one step of a row.
+using Steps = std::function<void(Edit &)>;
 
-    const QString longText(Edit::longText + 1, u'7');
-    m_first->setFocus();
-    QTest::keyClicks(m_first, QStringLiteral("12"));
-    QVERIFY(m_first->isUndoAvailable());
-    if (how == u"paste") {
-        QGuiApplication::clipboard()->setText(longText);
-        QTest::keySequence(m_first, QKeySequence::Paste);
-    } else {
-        QGuiApplication::clipboard()->setText(longText);
-        QTest::keySequence(m_first, QKeySequence::Paste);
-        if (how == u"clear") {
-            m_first->clearText();
-        } else {
-            m_first->selectAll();
-            if (how == u"delete")
-                QTest::keyClick(m_first, Qt::Key_Delete);
-            else if (how == u"type")
-                QTest::keyClick(m_first, Qt::Key_5);
-            else
-                QTest::keySequence(m_first, QKeySequence::Cut);
+void pasteText(Edit &field, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(&field, QKeySequence::Paste);
+}
+
+void dropText(QLineEdit &field, const QString &text, QPoint at)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&field, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&field, &drop);
+}
+
+bool showsSomething(const QImage &image)
+{
+    const QRgb first = image.pixel(image.width() / 2, image.height() / 2);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            if (image.pixel(x, y) != first && qGray(image.pixel(x, y)) < 96)
+                return true;
         }
     }
-    QCOMPARE(m_first->text(), expected);
-    // Undo would bring back a long text from entries of 16 bytes a character.
-    QVERIFY(!m_first->isUndoAvailable());
-    if (how == u"cut")
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12") + longText);
+    return false;
 }
 
-void TestEdit::shortEditsStayUndoable()
+const QString tooLong
+    = QStringLiteral("Testo troppo lungo: un campo contiene al massimo 100.000 caratteri.");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+void TestEdit::showsAndMapsTextLikeQtsOwnField_data()
 {
-    m_first->setFocus();
-    QTest::keyClicks(m_first, QStringLiteral("12"));
-    QGuiApplication::clipboard()->setText(QStringLiteral("34"));
-    QTest::keySequence(m_first, QKeySequence::Paste);
-    QCOMPARE(m_first->text(), QStringLiteral("1234"));
-    QTest::keySequence(m_first, QKeySequence::Undo);
-    QCOMPARE(m_first->text(), QStringLiteral("12"));
+    QTest::addColumn<QString>("text");
+
+    const QList<std::pair<const char *, QString>> scripts {
+        { "digits", QStringLiteral("1234567890") },
+        { "Hebrew", QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ") },
+        { "Arabic",
+            QStringLiteral(
+                "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ") },
+        { "mixed",
+            QStringLiteral("abc \u05e9\u05dc\u05d5\u05dd 123 \u0645\u0631\u062d\u0628\u0627 ") },
+    };
+    for (const qsizetype length : { qsizetype(4096), qsizetype(4097), Edit::maxTextLength }) {
+        for (const auto &[name, pattern] : scripts) {
+            QTest::addRow("%s, %lld characters", name, static_cast<long long>(length))
+                << filled(pattern, length);
+        }
+    }
 }
 
-void TestEdit::clickInLongTextPlacesCaretWhereShown()
+void TestEdit::showsAndMapsTextLikeQtsOwnField()
 {
-    // The field shows the end of a long text; a click at its left edge lands among the last
-    // characters, not at the start where QLineEdit's own reckoning would put it.
-    const QString longText = QString(Edit::longText * 2, u'1') + QStringLiteral("2345");
-    m_first->setText(longText);
+    QFETCH(QString, text);
+
+    // Qt's own field, dressed and placed alike, takes every step beside ours.
+    QLineEdit own(m_window.get());
+    own.setGeometry(m_first->geometry().translated(0, 45));
+    own.setMaxLength(m_first->maxLength());
+    own.show();
+    QLineEdit *fields[] = { m_first, &own };
+    const QPoint middle(m_first->width() / 2, m_first->height() / 2);
+    const QList<QPoint> points { { 5, middle.y() }, middle, { m_first->width() - 5, middle.y() } };
+
+    // Focused as by the mouse, so that ours selects nothing on the way.
+    for (QLineEdit *field : fields) {
+        field->setText(text);
+        field->setFocus(Qt::MouseFocusReason);
+        field->end(false);
+        field->repaint();
+    }
+    // What is drawn at the end of the text.
+    own.setFocus(Qt::MouseFocusReason);
+    const QImage ownEnd = own.grab().toImage();
+    m_first->setFocus(Qt::MouseFocusReason);
+    const QImage ours = m_first->grab().toImage();
+    QVERIFY(showsSomething(ours));
+    QCOMPARE(ours, ownEnd);
+
+    // Where a point falls, by every route a user, an input method or a screen reader takes.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_first);
+    QVERIFY(accessible && accessible->textInterface());
+    for (const QPoint &point : points) {
+        const int at = m_first->cursorPositionAt(point);
+        QCOMPARE(at, own.cursorPositionAt(point));
+        QCOMPARE(accessible->textInterface()->offsetAtPoint(m_first->mapToGlobal(point)), at);
+    }
+    for (const auto query : { Qt::ImCursorRectangle, Qt::ImAnchorRectangle }) {
+        const QRect rect = m_first->inputMethodQuery(query).toRect();
+        QVERIFY2(m_first->rect().contains(rect.center()),
+            qPrintable(QStringLiteral("%1,%2 in a field of %3")
+                           .arg(rect.x())
+                           .arg(rect.y())
+                           .arg(m_first->width())));
+        QCOMPARE(rect, own.inputMethodQuery(query).toRect());
+    }
+
+    // A click, a double and a triple click, a shift-click and a drag past the left edge.
+    // Each field's caret and selection, read before the other takes the focus and deselects.
+    struct Outcome {
+        int cursor;
+        int start;
+        QString selected;
+        bool operator==(const Outcome &) const = default;
+    };
+    const auto both = [&](const std::function<void(QLineEdit &)> &step) {
+        QList<Outcome> outcomes;
+        for (QLineEdit *field : fields) {
+            // A click away first, so that no step of one field makes a double click of the
+            // other's.
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                QPoint(m_window->width() - 2, m_window->height() - 2));
+            field->setFocus(Qt::MouseFocusReason);
+            step(*field);
+            field->repaint();
+            outcomes.append(
+                { field->cursorPosition(), field->selectionStart(), field->selectedText() });
+        }
+        return outcomes;
+    };
+    // Ours beside Qt's, for a failure's message.
+    const auto told = [](const QList<Outcome> &outcomes) {
+        return QStringLiteral("ours: caret %1, selection from %2 of %3; Qt's: %4, %5, %6")
+            .arg(outcomes.front().cursor)
+            .arg(outcomes.front().start)
+            .arg(outcomes.front().selected.size())
+            .arg(outcomes.back().cursor)
+            .arg(outcomes.back().start)
+            .arg(outcomes.back().selected.size())
+            .toUtf8();
+    };
+    const auto clicked
+        = both([&](QLineEdit &field) { QTest::mouseClick(&field, Qt::LeftButton, {}, middle); });
+    QVERIFY2(clicked.front() == clicked.back(), told(clicked).constData());
+    QVERIFY(clicked.front().cursor > 0 && clicked.front().cursor < text.size());
+    const auto word
+        = both([&](QLineEdit &field) { QTest::mouseDClick(&field, Qt::LeftButton, {}, middle); });
+    QVERIFY2(word.front() == word.back(), told(word).constData());
+    QVERIFY(!word.front().selected.isEmpty());
+    const auto all = both([&](QLineEdit &field) {
+        QTest::mouseDClick(&field, Qt::LeftButton, {}, middle);
+        QTest::mouseClick(&field, Qt::LeftButton, {}, middle);
+    });
+    QVERIFY2(all.front() == all.back(), told(all).constData());
+    QCOMPARE(all.front().selected, text);
+    const auto extended = both([&](QLineEdit &field) {
+        QTest::mouseClick(&field, Qt::LeftButton, {}, points.front());
+        QTest::mouseClick(&field, Qt::LeftButton, Qt::ShiftModifier, points.back());
+    });
+    QVERIFY2(extended.front() == extended.back(), told(extended).constData());
+    QVERIFY(!extended.front().selected.isEmpty());
+    QList<QImage> dragged;
+    const auto drag = both([&](QLineEdit &field) {
+        QTest::mousePress(&field, Qt::LeftButton, {}, middle);
+        for (int x = middle.x(); x > -40; x -= 10)
+            QTest::mouseMove(&field, QPoint(x, middle.y()));
+        QTest::mouseRelease(&field, Qt::LeftButton, {}, QPoint(-40, middle.y()));
+        field.repaint();
+        dragged.append(field.grab().toImage());
+    });
+    QVERIFY2(drag.front() == drag.back(), told(drag).constData());
+    QVERIFY(!drag.front().selected.isEmpty());
+    QCOMPARE(dragged.front(), dragged.back());
+
+    // A drop goes in where it falls.
+    for (QLineEdit *field : fields) {
+        field->deselect();
+        field->setCursorPosition(int(text.size()));
+        field->repaint();
+    }
+    const int dropAt = m_first->cursorPositionAt(middle);
+    for (QLineEdit *field : fields)
+        dropText(*field, QStringLiteral("#"), middle);
+    if (text.size() < Edit::maxTextLength) {
+        QCOMPARE(m_first->text().indexOf(u'#'), dropAt);
+        QCOMPARE(m_first->text(), own.text());
+    } else {
+        QCOMPARE(m_first->text(), text);
+    }
+}
+
+void TestEdit::refusesWholeWhatWouldPassItsBound_data()
+{
+    QTest::addColumn<qsizetype>("held");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<qsizetype>("expected");
+
+    const qsizetype bound = Edit::maxTextLength;
+    const auto paste = [](qsizetype length) {
+        return Steps([length](Edit &field) { pasteText(field, QString(length, u'8')); });
+    };
+    const Steps type = [](Edit &field) { QTest::keyClick(&field, Qt::Key_5); };
+    QTest::newRow("a paste up to the bound") << qsizetype(0) << paste(bound) << bound;
+    QTest::newRow("a paste one past it") << qsizetype(0) << paste(bound + 1) << qsizetype(0);
+    QTest::newRow("ten megabytes pasted") << qsizetype(2) << paste(10'000'000) << qsizetype(2);
+    QTest::newRow("a paste into a full field") << bound << paste(1) << bound;
+    QTest::newRow("a paste over a selection that makes room") << bound << Steps([](Edit &field) {
+        field.setSelection(0, 3);
+        pasteText(field, QStringLiteral("123"));
+    }) << bound;
+    QTest::newRow("a key typed into a full field") << bound << type << bound;
+    QTest::newRow("a key typed one short of the bound") << bound - 1 << type << bound;
+    QTest::newRow("a key typed over a selection") << bound << Steps([](Edit &field) {
+        field.setSelection(5, 1);
+        QTest::keyClick(&field, Qt::Key_5);
+    }) << bound;
+    QTest::newRow("a drop into a full field") << bound << Steps([](Edit &field) {
+        dropText(field, QStringLiteral("9"), field.rect().center());
+    }) << bound;
+    QTest::newRow("an input method's commit one past it") << bound - 1 << Steps([](Edit &field) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u4f60\u597d"));
+        QCoreApplication::sendEvent(&field, &commit);
+    }) << bound - 1;
+}
+
+void TestEdit::refusesWholeWhatWouldPassItsBound()
+{
+    QFETCH(qsizetype, held);
+    QFETCH(Steps, steps);
+    QFETCH(qsizetype, expected);
+
+    RecordingGuard guard;
+    m_first->setGuard(guard);
+    const QString before(held, u'7');
+    m_first->setText(before);
     m_first->setFocus();
     m_first->end(false);
-    m_first->repaint();
-    QTest::mouseClick(m_first, Qt::LeftButton, {}, QPoint(6, m_first->height() / 2));
-    QVERIFY2(m_first->cursorPosition() > longText.size() - 100,
-        qPrintable(QString::number(m_first->cursorPosition())));
-    QVERIFY(m_first->cursorPosition() < longText.size());
+    steps(*m_first);
 
-    m_first->setCursorPosition(0);
-    m_first->repaint();
-    QTest::mouseClick(
-        m_first, Qt::LeftButton, {}, QPoint(m_first->width() - 6, m_first->height() / 2));
-    QVERIFY2(m_first->cursorPosition() > 0 && m_first->cursorPosition() < 100,
-        qPrintable(QString::number(m_first->cursorPosition())));
+    QCOMPARE(m_first->text().size(), expected);
+    const bool refused = expected == held && m_first->text() == before;
+    QCOMPARE(guard.reported, refused ? QStringList { tooLong } : QStringList());
+    if (refused)
+        QCOMPARE(m_first->text(), before);
+}
+
+void TestEdit::undoBringsBackEveryAcceptedEdit_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QStringList>("undone");
+
+    const QString typed = QStringLiteral("12");
+    const QString page(4096, u'7');
+    const QString longest(Edit::maxTextLength - typed.size(), u'7');
+    const auto typeThenPaste = [typed](const QString &pasted) {
+        return Steps([typed, pasted](Edit &field) {
+            QTest::keyClicks(&field, typed);
+            pasteText(field, pasted);
+        });
+    };
+    QTest::newRow("a short paste after typing")
+        << typeThenPaste(QStringLiteral("34")) << QStringList { typed, QString() };
+    for (const QString &pasted : { page, longest }) {
+        const QString size = QString::number(pasted.size());
+        QTest::addRow("a paste of %s after typing", qPrintable(size))
+            << typeThenPaste(pasted) << QStringList { typed, QString() };
+        QTest::addRow("%s pasted, all selected and typed over", qPrintable(size)) << Steps(
+            [typeThenPaste, pasted](Edit &field) {
+                typeThenPaste(pasted)(field);
+                field.selectAll();
+                QTest::keyClick(&field, Qt::Key_5);
+            }) << QStringList { typed + pasted, typed, QString() };
+        QTest::addRow("%s pasted and emptied by Cancella", qPrintable(size)) << Steps(
+            [typeThenPaste, pasted](Edit &field) {
+                typeThenPaste(pasted)(field);
+                field.clearText();
+            }) << QStringList { typed + pasted, typed, QString() };
+        QTest::addRow("%s pasted, selected and cut", qPrintable(size)) << Steps(
+            [typeThenPaste, pasted](Edit &field) {
+                typeThenPaste(pasted)(field);
+                field.selectAll();
+                QTest::keySequence(&field, QKeySequence::Cut);
+            }) << QStringList { typed + pasted, typed, QString() };
+    }
+}
+
+void TestEdit::undoBringsBackEveryAcceptedEdit()
+{
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, undone);
+
+    m_first->setFocus();
+    steps(*m_first);
+    for (const QString &expected : undone) {
+        QVERIFY(m_first->isUndoAvailable());
+        QTest::keySequence(m_first, QKeySequence::Undo);
+        QCOMPARE(m_first->text().size(), expected.size());
+        QCOMPARE(m_first->text(), expected);
+    }
+    QVERIFY(!m_first->isUndoAvailable());
+}
+
+void TestEdit::caretStandsStillInALongText()
+{
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    m_first->setText(QString(Edit::steadyCaretLength + 1, u'7'));
+    m_first->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    m_second->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), flashTime);
+    m_first->setFocus();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    QTest::keyClick(m_first, Qt::Key_Backspace);
+    QTest::keyClick(m_first, Qt::Key_Backspace);
+    QCOMPARE(hints->cursorFlashTime(), flashTime);
 }
 
 QTEST_MAIN(TestEdit)

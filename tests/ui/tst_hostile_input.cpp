@@ -83,8 +83,10 @@ private slots:
     void init();
     void cleanup();
 
-    void millionCharacterPasteFailsAndTheBoxStaysUsable_data();
-    void millionCharacterPasteFailsAndTheBoxStaysUsable();
+    void longestPasteFailsAndTheBoxStaysUsable_data();
+    void longestPasteFailsAndTheBoxStaysUsable();
+    void pastePastTheBoundIsRefusedWhole_data();
+    void pastePastTheBoundIsRefusedWhole();
     void textPastTheDefaultLimitIsReadWhole_data();
     void textPastTheDefaultLimitIsReadWhole();
     void markupIsShownLiterally_data();
@@ -113,20 +115,20 @@ void TestHostileInput::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void TestHostileInput::millionCharacterPasteFailsAndTheBoxStaysUsable_data()
+void TestHostileInput::longestPasteFailsAndTheBoxStaysUsable_data()
 {
     QTest::addColumn<bool>("intoFirst");
     QTest::addColumn<QString>("text");
 
-    const qsizetype million = 1'000'000;
-    QTest::newRow("digits into the first field") << true << QString(million, u'9');
-    QTest::newRow("letters into the first field") << true << QString(million, u'x');
-    QTest::newRow("digits into the second field") << false << QString(million, u'1');
+    const qsizetype longest = Edit::maxTextLength;
+    QTest::newRow("digits into the first field") << true << QString(longest, u'9');
+    QTest::newRow("letters into the first field") << true << QString(longest, u'x');
+    QTest::newRow("digits into the second field") << false << QString(longest, u'1');
     QTest::newRow("blanks and words into the second field")
-        << false << QStringLiteral("no number here ").repeated(million / 15);
+        << false << QStringLiteral("no number here ").repeated(longest / 15);
 }
 
-void TestHostileInput::millionCharacterPasteFailsAndTheBoxStaysUsable()
+void TestHostileInput::longestPasteFailsAndTheBoxStaysUsable()
 {
     QFETCH(bool, intoFirst);
     QFETCH(QString, text);
@@ -163,6 +165,34 @@ void TestHostileInput::millionCharacterPasteFailsAndTheBoxStaysUsable()
     QVERIFY(!m_form->Label5->isVisible());
 
     m_driver->boxes().onEachBox({});
+    QVERIFY(stillComputes(*m_driver));
+}
+
+void TestHostileInput::pastePastTheBoundIsRefusedWhole_data()
+{
+    QTest::addColumn<bool>("intoFirst");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one character past it, into the first field")
+        << true << QString(Edit::maxTextLength + 1, u'9');
+    QTest::newRow("a million digits into the first field") << true << QString(1'000'000, u'9');
+    QTest::newRow("ten million letters into the second field")
+        << false << QString(10'000'000, u'x');
+}
+
+void TestHostileInput::pastePastTheBoundIsRefusedWhole()
+{
+    QFETCH(bool, intoFirst);
+    QFETCH(QString, text);
+
+    Edit *field = intoFirst ? m_form->Edit1 : m_form->edit2;
+    m_driver->type(field, QStringLiteral("12"));
+    m_driver->paste(field, text);
+
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    QCOMPARE(m_driver->boxes().seen().size(), 1);
+    QCOMPARE(m_driver->boxes().seen().front().text,
+        QStringLiteral("Testo troppo lungo: un campo contiene al massimo 100.000 caratteri."));
     QVERIFY(stillComputes(*m_driver));
 }
 
