@@ -6,7 +6,7 @@
 // repaint, in the window's own Edit1 and in a plain QLineEdit of the same size, font and style,
 // timed in-process on the offscreen platform. A key is timed with the repaint it causes.
 //
-//   bench_keys [--runs N] [--lengths 1000,4096,...]
+//   bench_keys [--runs N] [--lengths 1000,4096,...,longest]
 //
 // Each figure is the median of --runs runs (default 15). One line per field and length (ours
 // only up to the longest text it accepts):
@@ -56,7 +56,8 @@ struct Figures {
 
 Figures measure(QLineEdit &field, qsizetype length, int runs)
 {
-    field.setText(QString(length, u'7'));
+    // One short of the length, so that the digit typed makes it and the longest field takes it.
+    field.setText(QString(length - 1, u'7'));
     field.setFocus();
     field.end(false);
     QApplication::processEvents();
@@ -98,11 +99,16 @@ std::vector<qsizetype> lengths(int argc, char *argv[])
         if (std::strcmp(argv[i], "--lengths") == 0) {
             std::vector<qsizetype> chosen;
             for (const QString &part : QString::fromLocal8Bit(argv[i + 1]).split(u','))
-                chosen.push_back(part.toLongLong());
+                chosen.push_back(
+                    part == u"longest" ? calc::Edit::maxTextLength : part.toLongLong());
             return chosen;
         }
     }
-    return { 1000, 4096, 4097, 10'000, 100'000, 300'000, 1'000'000 };
+    std::vector<qsizetype> all { 1000, 4096, 4097, 10'000, calc::Edit::maxTextLength, 100'000,
+        300'000, 1'000'000 };
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
 }
 
 } // namespace

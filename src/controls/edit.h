@@ -31,7 +31,7 @@ public:
     static constexpr QPalette::ColorRole textPaletteRole = QPalette::Text;
 
     // The longest text a field holds.
-    static constexpr qsizetype maxTextLength = 100'000;
+    static constexpr qsizetype maxTextLength = 15'000;
     // Over this many characters the caret stands still: every blink repaints the whole text.
     static constexpr qsizetype steadyCaretLength = 4096;
 

@@ -45,8 +45,8 @@ private slots:
     void cleanup();
 
     void startsEmptyAndEditable();
-    void takesTextBeyondQtsDefaultLimit_data();
-    void takesTextBeyondQtsDefaultLimit();
+    void takesTextUpToItsBound_data();
+    void takesTextUpToItsBound();
     void selectsAllUnlessFocusedByMouse_data();
     void selectsAllUnlessFocusedByMouse();
     void tabSelectsAllClickPlacesCaret();
@@ -95,32 +95,31 @@ void TestEdit::startsEmptyAndEditable()
     QCOMPARE(m_first->text(), QStringLiteral("-12a"));
 }
 
-void TestEdit::takesTextBeyondQtsDefaultLimit_data()
+void TestEdit::takesTextUpToItsBound_data()
 {
     QTest::addColumn<QString>("how");
 
     QTest::newRow("set") << QStringLiteral("set");
-    QTest::newRow("typed after the default limit") << QStringLiteral("typed");
+    QTest::newRow("typed up to it") << QStringLiteral("typed");
     QTest::newRow("pasted") << QStringLiteral("pasted");
 }
 
-void TestEdit::takesTextBeyondQtsDefaultLimit()
+void TestEdit::takesTextUpToItsBound()
 {
     QFETCH(QString, how);
 
-    // QLineEdit's own default stops at 32767 characters.
-    const QString beyond(40000, u'7');
-    QString expected = beyond;
+    const QString longest(Edit::maxTextLength, u'7');
+    QString expected = longest;
     m_first->setFocus();
     if (how == u"set") {
-        m_first->setText(beyond);
+        m_first->setText(longest);
     } else if (how == u"typed") {
-        m_first->setText(beyond.left(32767));
+        m_first->setText(longest.left(longest.size() - 3));
         m_first->end(false);
         QTest::keyClicks(m_first, QStringLiteral("123"));
-        expected = beyond.left(32767) + QStringLiteral("123");
+        expected = longest.left(longest.size() - 3) + QStringLiteral("123");
     } else {
-        QGuiApplication::clipboard()->setText(beyond);
+        QGuiApplication::clipboard()->setText(longest);
         m_first->paste();
     }
     QCOMPARE(m_first->text().size(), expected.size());
@@ -217,7 +216,7 @@ bool showsSomething(const QImage &image)
 }
 
 const QString tooLong
-    = QStringLiteral("Testo troppo lungo: un campo contiene al massimo 100.000 caratteri.");
+    = QStringLiteral("Testo troppo lungo: un campo contiene al massimo 15.000 caratteri.");
 
 } // namespace
 

@@ -12,8 +12,11 @@ import harness
 from harness import Atspi, wait_for
 
 REFUSED = "Testo troppo lungo: non c'è memoria sufficiente per incollarlo."
-# A 10 MB paste is laid out and painted by Qt a few times over; on a loaded machine that takes
-# its time.
+TOO_LONG = "Testo troppo lungo: un campo contiene al massimo 15.000 caratteri."
+# The most characters a field holds.
+LONGEST = 15_000
+# A 10 MB paste is fetched from the clipboard before it is refused; on a loaded machine that
+# takes its time.
 PASTE_SECONDS = 180
 TYPED = "12"
 
@@ -30,6 +33,25 @@ def character_count(field):
     return Atspi.Text.get_character_count(field)
 
 
+def put_on_clipboard(desktop, text):
+    """Puts `text` on the X clipboard, owned by an xclip of the desktop's, and waits until it is
+    offered; returns the xclip process."""
+    clip = desktop.log_dir / f"clipboard-{len(text)}.txt"
+    clip.write_text(text)
+    owner = desktop.start(f"xclip-{len(text)}", ["xclip", "-quiet", "-selection", "clipboard",
+                                                 "-i", str(clip)])
+
+    def owned():
+        try:
+            return desktop.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
+                               timeout=5, check=False)
+        except subprocess.TimeoutExpired:
+            return None
+
+    wait_for(owned, "the clipboard to be owned")
+    return owner
+
+
 class PasteRound:
     """The figures and the outcome of one paste of `size` characters."""
 
@@ -37,19 +59,8 @@ class PasteRound:
         self.size = size
         prefix = ["prlimit", f"--as={limit_bytes}"] if limit_bytes else []
         self.app = desktop.start_app(prefix=prefix)
-        clip = desktop.log_dir / f"paste-{size}.txt"
         # Digits, so that the text is also a number too long for 32 bits.
-        clip.write_text("7" * size)
-        self._clipboard = desktop.start(f"xclip-{size}", ["xclip", "-quiet", "-selection",
-                                                          "clipboard", "-i", str(clip)])
-        def owned():
-            try:
-                return desktop.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
-                                   timeout=5, check=False)
-            except subprocess.TimeoutExpired:
-                return None
-
-        wait_for(owned, "the clipboard to be owned")
+        self._clipboard = put_on_clipboard(desktop, "7" * size)
         self.app.set_field("Edit1", TYPED)
         pid = self.app.process.pid
         self.before_kib = status_kib(pid, "VmRSS")
@@ -101,11 +112,12 @@ class PasteRound:
 
 
 def main():
-    """`paste_memory.py BINARY`: one line of figures for a 1 MB and a 10 MB paste each."""
+    """`paste_memory.py BINARY`: one line of figures for the longest paste a field takes and for
+    a 1 MB and a 10 MB paste, which it refuses."""
     import sys
     harness.BINARY = sys.argv[1]
     with harness.Desktop() as session:
-        for size in (1_000_000, 10_000_000):
+        for size in (LONGEST - len(TYPED), 1_000_000, 10_000_000):
             paste = PasteRound(session, size)
             try:
                 print(f"size={size} outcome={paste.outcome} before_kib={paste.before_kib} "

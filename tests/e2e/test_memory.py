@@ -2,55 +2,63 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Large pastes under tight memory: the program lives, the field holds what it had or the
-whole text, a refused paste is said so in Italian, and a sum still works after."""
+whole text, a refused paste is said so in Italian (too long for a field, or for the memory),
+and a sum still works after."""
 
 import sys
 
 import harness
 from harness import Atspi
-from paste_memory import REFUSED, TYPED, PasteRound
+from paste_memory import LONGEST, REFUSED, TOO_LONG, TYPED, PasteRound
 
 MB = 1 << 20
 
 
 class PasteMemoryTest(harness.DesktopTestCase):
     def test_large_pastes_under_address_space_limits(self):
+        longest = LONGEST - len(TYPED)
         rows = [
-            # address space, characters pasted
-            (200 * MB, 1_000_000),
-            (200 * MB, 10_000_000),
+            # address space, characters pasted, what the box says (None: pasted)
+            (200 * MB, longest, None),
+            (200 * MB, 1_000_000, TOO_LONG),
+            (200 * MB, 10_000_000, TOO_LONG),
             # Where the threads' own heaps once left an error box no memory at all.
-            (230 * MB, 10_000_000),
-            (400 * MB, 1_000_000),
-            (400 * MB, 10_000_000),
+            (230 * MB, 10_000_000, TOO_LONG),
+            (400 * MB, longest, None),
+            (400 * MB, 10_000_000, TOO_LONG),
         ]
-        for limit, size in rows:
+        for limit, size, message in rows:
             with self.subTest(limit_mb=limit // MB, size=size):
                 paste = PasteRound(self.desktop, size, limit)
                 try:
-                    if paste.outcome == "pasted":
+                    if message is None:
+                        self.assertEqual(paste.outcome, "pasted")
                         self.assertEqual((paste.field_head, paste.field_tail), (TYPED, "777"))
                     else:
-                        self.assertEqual(paste.refused_with, [REFUSED])
+                        self.assertEqual(paste.outcome, "refused")
+                        # A text too long may also be too large to fetch at all, and one too
+                        # large to fetch is too long.
+                        self.assertIn(paste.refused_with, [[TOO_LONG], [REFUSED]])
                         self.assertEqual(paste.box_title, harness.APP_TITLE)
                         self.assertEqual((paste.field_count, paste.field_head),
                                          (len(TYPED), TYPED))
                     self.assertTrue(paste.sum_works())
-                    print(f"\n  {limit // MB} MB limit, {size} characters: {paste.outcome}; "
+                    print(f"\n  {limit // MB} MB limit, {size} characters: {paste.outcome} "
+                          f"in {paste.paste_seconds:.2f} s; "
                           f"resident {paste.before_kib // 1024} MB before, "
                           f"{paste.peak_kib // 1024} MB at the peak, "
                           f"{paste.after_kib // 1024} MB after Cancella", file=sys.stderr)
                 finally:
                     paste.end()
 
-    def test_screen_readers_are_not_sent_the_pasted_megabyte(self):
+    def test_screen_readers_are_not_sent_the_longest_paste(self):
         changes = []
         listener = Atspi.EventListener.new(
             lambda event: changes.append((event.type, event.detail1, event.detail2)))
         for event in ("object:text-changed", "object:text-caret-moved"):
             listener.register(event)
         try:
-            paste = PasteRound(self.desktop, 1_000_000)
+            paste = PasteRound(self.desktop, LONGEST - len(TYPED))
             try:
                 self.assertEqual(paste.outcome, "pasted")
                 harness.pump_events()

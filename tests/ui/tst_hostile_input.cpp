@@ -87,8 +87,8 @@ private slots:
     void longestPasteFailsAndTheBoxStaysUsable();
     void pastePastTheBoundIsRefusedWhole_data();
     void pastePastTheBoundIsRefusedWhole();
-    void textPastTheDefaultLimitIsReadWhole_data();
-    void textPastTheDefaultLimitIsReadWhole();
+    void textUpToTheBoundIsReadWhole_data();
+    void textUpToTheBoundIsReadWhole();
     void markupIsShownLiterally_data();
     void markupIsShownLiterally();
     void rawClipboardBytesAreShownAsPasted_data();
@@ -192,18 +192,18 @@ void TestHostileInput::pastePastTheBoundIsRefusedWhole()
     QCOMPARE(field->text(), QStringLiteral("12"));
     QCOMPARE(m_driver->boxes().seen().size(), 1);
     QCOMPARE(m_driver->boxes().seen().front().text,
-        QStringLiteral("Testo troppo lungo: un campo contiene al massimo 100.000 caratteri."));
+        QStringLiteral("Testo troppo lungo: un campo contiene al massimo 15.000 caratteri."));
     QVERIFY(stillComputes(*m_driver));
 }
 
-void TestHostileInput::textPastTheDefaultLimitIsReadWhole_data()
+void TestHostileInput::textUpToTheBoundIsReadWhole_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
     QTest::addColumn<bool>("fails");
 
-    // Cut at 32767 characters each of these would read as another number or fail.
-    const qsizetype longer = 40'000;
+    // Cut anywhere each of these would read as another number or fail.
+    const qsizetype longer = Edit::maxTextLength - 3;
     QTest::newRow("zeros before 12")
         << QString(longer, u'0') + QStringLiteral("12") << QStringLiteral("13") << false;
     QTest::newRow("blanks before 7")
@@ -215,7 +215,7 @@ void TestHostileInput::textPastTheDefaultLimitIsReadWhole_data()
         << QString(longer, u'0') + QStringLiteral("a") << QString() << true;
 }
 
-void TestHostileInput::textPastTheDefaultLimitIsReadWhole()
+void TestHostileInput::textUpToTheBoundIsReadWhole()
 {
     QFETCH(QString, text);
     QFETCH(QString, result);
