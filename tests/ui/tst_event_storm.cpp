@@ -66,9 +66,10 @@ public:
         case 13:
             return hexadecimal();
         case 14:
-            // Too many digits; now and then past the default limit of a line edit, too.
+            // Too many digits; now and then as many as a field takes.
             if (m_random.bounded(10) == 0)
-                return QString(40'000, u'0') + QString::number(m_random.bounded(10));
+                return QString(Edit::maxTextLength - 1, u'0')
+                    + QString::number(m_random.bounded(10));
             return digits(11 + int(m_random.bounded(30)));
         case 16:
             return pick({ " ", "   ", " 7", "  -12", "7 ", "1 2", "- 1", "+-1", "--1" });
