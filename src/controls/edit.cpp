@@ -52,10 +52,11 @@ constexpr size_t workingRoom = size_t(16) << 20;
 void ensureRoomFor(qsizetype characters)
 {
     const size_t bytes = size_t(characters) * bytesPerCharacter + workingRoom;
-    void *room = std::malloc(bytes);
+    // A probe of the allocator itself, never used, so nothing to own.
+    void *room = std::malloc(bytes); // NOLINT(cppcoreguidelines-no-malloc)
     if (!room)
         throw std::bad_alloc();
-    std::free(room);
+    std::free(room); // NOLINT(cppcoreguidelines-no-malloc)
 }
 
 // Freed blocks of a long text stay with the allocator unless it is told to give them back.
@@ -73,9 +74,18 @@ bool typesText(const QKeyEvent &event)
         && !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
-// The field whose long text holds the caret steady, and the flash time it holds back.
-const Edit *steadyHolder = nullptr;
-int heldFlashTime = 0;
+// The field whose long text holds the caret steady, and the flash time it holds back: the
+// flash time is the application's, so one field at a time holds it.
+struct SteadyCaret {
+    const Edit *holder = nullptr;
+    int flashTime = 0;
+};
+
+SteadyCaret &steadyCaret()
+{
+    static SteadyCaret caret;
+    return caret;
+}
 
 } // namespace
 
@@ -92,9 +102,10 @@ Edit::Edit(QWidget *parent)
 
 Edit::~Edit()
 {
-    if (steadyHolder == this) {
-        steadyHolder = nullptr;
-        QGuiApplication::styleHints()->setCursorFlashTime(heldFlashTime);
+    SteadyCaret &caret = steadyCaret();
+    if (caret.holder == this) {
+        caret.holder = nullptr;
+        QGuiApplication::styleHints()->setCursorFlashTime(caret.flashTime);
     }
 }
 
@@ -104,13 +115,14 @@ void Edit::updateCaretBlink()
     // is the application's flash time, which only the field with the focus uses.
     QStyleHints *hints = QGuiApplication::styleHints();
     const bool steady = hasFocus() && text().size() > steadyCaretLength;
-    if (steady && !steadyHolder) {
-        steadyHolder = this;
-        heldFlashTime = hints->cursorFlashTime();
+    SteadyCaret &caret = steadyCaret();
+    if (steady && !caret.holder) {
+        caret.holder = this;
+        caret.flashTime = hints->cursorFlashTime();
         hints->setCursorFlashTime(0);
-    } else if (!steady && steadyHolder == this) {
-        steadyHolder = nullptr;
-        hints->setCursorFlashTime(heldFlashTime);
+    } else if (!steady && caret.holder == this) {
+        caret.holder = nullptr;
+        hints->setCursorFlashTime(caret.flashTime);
     }
 }
 
