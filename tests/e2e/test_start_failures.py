@@ -122,7 +122,7 @@ class Start:
             self.seconds = time.monotonic() - started
             self.outcome = "ended" if self.window == "ended" else "runs"
             if self.outcome == "runs":
-                self.drawn, self.ticking, self.exit_status = self._use()
+                self.drawn, self.ticking, self.boxed, self.exit_status = self._use()
             else:
                 self.exit_status = self.popen.returncode
         finally:
@@ -149,7 +149,8 @@ class Start:
         return int(width), int(height), pixels
 
     def _use(self):
-        """Whether the window is drawn and its clock ticks, and the exit status after Alt+E."""
+        """Whether the window is drawn, its clock ticks and its error box opens and closes, and
+        the exit status after Alt+E."""
         def drawn():
             width, height, pixels = self._grab()
             return len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 8
@@ -169,6 +170,7 @@ class Start:
             ticking = False
         window = self.window.split()[0]
         # The window's own work: a sum of empty fields opens the error box, Return closes it.
+        boxed = True
         try:
             self.desktop.run(["xdotool", "windowactivate", "--sync", window, "key",
                               "--clearmodifiers", "alt+a"], check=False, env=self.env)
@@ -177,13 +179,13 @@ class Start:
             self.desktop.run(["xdotool", "key", "Return"], check=False, env=self.env)
             harness.wait_for(lambda: self._windows() == 1, "the error box to close")
         except AssertionError:
-            ticking = False
+            boxed = False
         self.desktop.run(["xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers",
                           "alt+e"], check=False, env=self.env)
         try:
-            return is_drawn, ticking, self.popen.wait(harness.WAIT_SECONDS)
+            return is_drawn, ticking, boxed, self.popen.wait(harness.WAIT_SECONDS)
         except subprocess.TimeoutExpired:
-            return is_drawn, ticking, None
+            return is_drawn, ticking, boxed, None
 
     def _windows(self):
         if self.popen.poll() is not None:
@@ -194,7 +196,7 @@ class Start:
 
     def row(self, name):
         if self.outcome == "runs":
-            what = (f"runs: drawn {self.drawn}, ticking {self.ticking}, "
+            what = (f"runs: drawn {self.drawn}, ticking {self.ticking}, error box {self.boxed}, "
                     f"Alt+E exits {self.exit_status}")
         else:
             what = f"exit {self.exit_status} after {self.seconds:.1f} s: " + " / ".join(self.lines)
@@ -215,8 +217,8 @@ class StartUnderLimitsTest(harness.DesktopTestCase):
         self.table.append(start.row(name))
         self.assertEqual(start.cores, [], "a core file was left")
         if start.outcome == "runs":
-            self.assertEqual((start.drawn, start.ticking, start.exit_status), (True, True, 0),
-                             start.stderr)
+            self.assertEqual((start.drawn, start.ticking, start.boxed, start.exit_status),
+                             (True, True, True, 0), start.stderr)
             return
         self.assertEqual(len(start.lines), 1, start.stderr)
         if loader and LOADER[0] in start.lines[0]:
