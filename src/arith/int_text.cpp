@@ -35,8 +35,8 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
 }();
 
 // Out of line, so that the far more common decimal path stays small enough for the compiler
-// to inline the scan into StrToInt: inlined here, a decimal conversion takes about 1.57 times
-// as long as std::from_chars instead of 1.19 (bench_conversion).
+// to inline the scan into StrToInt: inlined here, it makes every decimal conversion markedly
+// slower (bench/run's row "conversion: StrToInt / std::from_chars, decimal").
 [[gnu::noinline]] bool scanHexDigits(const char *p, const char *end, Integer &value) noexcept
 {
     // Digits: at least one after the prefix, each 0-9, A-F or a-f, at most eight significant.
@@ -55,9 +55,10 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
 }
 
 // Out of line and cold, so that accepting a text pays nothing for the message, which names
-// the text byte for byte: without either attribute a decimal conversion takes 1.42 (no
-// noinline) or 1.56 (no cold) times as long as std::from_chars instead of 1.2, while a failing
-// one, whose throw costs some 300 conversions, gains under a tenth (bench_conversion).
+// the text byte for byte: without either attribute every decimal conversion is markedly
+// slower, while a failing one, whose throw costs far more than a conversion, gains little
+// (bench/run's rows "conversion: StrToInt / std::from_chars, decimal" and "conversion:
+// StrToInt failing (message, throw) / accepted").
 [[noreturn, gnu::noinline, gnu::cold]] void throwNotAnInteger(std::string_view text)
 {
     constexpr std::string_view tail = "' is not a valid integer value";
@@ -70,8 +71,8 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
 }
 
 // The one scan, inlined into both entry points. It answers with a flag and an out-parameter:
-// returning an optional instead, it is no longer inlined and a decimal conversion takes 1.68
-// times as long as std::from_chars instead of 1.17 (bench_conversion).
+// returning an optional instead, it is no longer inlined and every decimal conversion is
+// markedly slower (bench/run's row "conversion: StrToInt / std::from_chars, decimal").
 inline bool scan(std::string_view text, Integer &value) noexcept
 {
     const char *p = text.data();
