@@ -366,6 +366,13 @@ class Desktop(Session):
         self._servers[display] = server
         return display
 
+    def set_density(self, dpi, display=None):
+        """Gives programs started from now on on `display` (by default the first) a screen of
+        `dpi` dots per inch, as a desktop does: the Xft.dpi resource, set with xrdb."""
+        resources = self.root / "resources"
+        resources.write_text(f"Xft.dpi: {dpi}\n")
+        self.run(["xrdb", "-merge", str(resources)], env=self.environment(display))
+
     def stop_display(self, display):
         """Ends an X server that `add_display` started."""
         server = self._servers.pop(display)
