@@ -118,8 +118,12 @@ def application(pid):
 
 def role_named(nick):
     """The role that AT-SPI's own name `nick` gives, such as "push-button" or "dialog"."""
-    for value in range(Role.LAST_DEFINED):
-        role = Role(value)
+    # AT-SPI 2.56 calls the push button "button", and keeps PUSH_BUTTON as another name of it.
+    role = getattr(Role, nick.replace("-", "_").upper(), None)
+    if isinstance(role, Role):
+        return role
+    # The roles AT-SPI defines, not a range of numbers: newer ones leave gaps in it.
+    for role in Role.__enum_values__.values():
         if role.value_nick == nick:
             return role
     raise ValueError(f"no accessible role is called {nick!r}")

@@ -107,7 +107,8 @@ class WaylandTest(unittest.TestCase):
         # It spoke Wayland, and named itself after its desktop entry, so that the compositor
         # finds its name and icon there.
         log = app.process.log()
-        app_ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log)
+        # libwayland names an object "xdg_toplevel@25" up to 1.22 and "xdg_toplevel#25" since.
+        app_ids = re.findall(r'xdg_toplevel[@#]\d+\.set_app_id\("([^"]*)"\)', log)
         self.assertTrue(app_ids, "the program sent no app id:\n" + log[-3000:])
         self.assertEqual(set(app_ids), {DESKTOP_ENTRY.stem})
 
