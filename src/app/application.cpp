@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -31,6 +32,14 @@ void showCriticalBox(QWidget *over, const QString &title, const QString &text)
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, over);
     // Whatever the user typed is shown as it stands, never read as markup.
     box.setTextFormat(Qt::PlainText);
+    // Screen readers read the message without the invisible break points that only let it
+    // wrap: a synthesizer makes a pause of each, in the middle of a number.
+    QString spoken = text;
+    spoken.remove(breakPoint);
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text() == text)
+            label->setAccessibleName(spoken);
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

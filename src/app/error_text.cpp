@@ -47,7 +47,6 @@ QString shortened(const QString &text)
 QString withBreakPoints(const QString &shown)
 {
     constexpr qsizetype longestRun = 40;
-    constexpr QChar breakPoint(0x200B); // zero width space
     QString laidOut;
     laidOut.reserve(shown.size() + shown.size() / longestRun + 1);
     qsizetype run = 0;

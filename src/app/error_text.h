@@ -27,6 +27,9 @@ QString withFullStop(const QString &message);
 // wraps inside the box instead of running off its edge. The error's own message is unchanged.
 QString boxText(const QString &text);
 
+// The invisible break point that boxText puts into a long run.
+inline constexpr QChar breakPoint(0x200B); // zero width space
+
 // An error's message as the error box lays it out: with the full stop rule and as boxText
 // does, and with the user's text it quotes kept inside its quotes. That text is isolated for
 // bidirectional layout (between U+2068 and U+2069), so that no direction it sets or implies

@@ -3,8 +3,13 @@
 
 #include "controls/accessible_caption.h"
 
+#include "controls/accessible_plain_text.h"
 #include "controls/label.h"
 #include "controls/panel.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace calc {
 
@@ -16,6 +21,16 @@ QString captionOf(const QObject *control)
         return label->caption();
     if (const auto *panel = qobject_cast<const Panel *>(control))
         return panel->caption();
+    return {};
+}
+
+// Where the caption's line is drawn, in the control's own coordinates.
+QRect captionRectOf(const QObject *control)
+{
+    if (const auto *label = qobject_cast<const Label *>(control))
+        return label->captionRect();
+    if (const auto *panel = qobject_cast<const Panel *>(control))
+        return panel->captionRect();
     return {};
 }
 
@@ -37,6 +52,13 @@ QAccessibleInterface *AccessibleCaption::create(const QString &className, QObjec
     if (className == QLatin1String(Panel::staticMetaObject.className()))
         return new AccessibleCaption(widget, QAccessible::Pane);
     return nullptr;
+}
+
+QAccessible::Role AccessibleCaption::role() const
+{
+    if (const auto *panel = qobject_cast<const Panel *>(object()); panel && panel->isStatusBar())
+        return QAccessible::StatusBar;
+    return QAccessibleWidget::role();
 }
 
 void AccessibleCaption::notifyCaptionChanged(QWidget *control, const QString &before)
@@ -90,21 +112,33 @@ void AccessibleCaption::selection(int, int *startOffset, int *endOffset) const
     *endOffset = 0;
 }
 
-QRect AccessibleCaption::characterRect(int) const
+QRect AccessibleCaption::characterRect(int offset) const
 {
-    return {};
+    const QString all = caption();
+    if (offset < 0 || offset >= all.size() || !widget()->isVisible())
+        return {};
+    // Each character from where the text before it ends to where it ends itself, so that
+    // the characters of a line tile it without gaps or overlaps.
+    const QFontMetrics metrics(widget()->font());
+    const QRect line = captionRectOf(object());
+    const int left = metrics.horizontalAdvance(all.left(offset));
+    const int right = metrics.horizontalAdvance(all.left(offset + 1));
+    const QRect drawn(line.left() + left, line.top(), std::max(right - left, 1), line.height());
+    return { widget()->mapToGlobal(drawn.topLeft()), drawn.size() };
 }
 
-int AccessibleCaption::offsetAtPoint(const QPoint &) const
+int AccessibleCaption::offsetAtPoint(const QPoint &point) const
 {
+    for (int offset = 0; offset < characterCount(); ++offset) {
+        if (characterRect(offset).contains(point))
+            return offset;
+    }
     return -1;
 }
 
 QString AccessibleCaption::attributes(int, int *startOffset, int *endOffset) const
 {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
+    return plainTextAttributes(characterCount(), startOffset, endOffset);
 }
 
 } // namespace calc

@@ -5,8 +5,11 @@
 
 // What a screen reader sees of a control that shows one line of caption (a label or a
 // panel): its role, its name, and its caption as readable text. The name is the control's
-// accessible name when it has one, so that "Operatore" or "Ora" say what the caption is for
-// while the text still gives the sign or the time itself.
+// accessible name when it has one, and otherwise the caption itself: Orca reads a label or a
+// panel by its name, and in its review of the screen a text without letters or digits ("+")
+// only by its name. What the caption is for ("Operatore", "Ora") is then its description.
+// Each character is where it is drawn, so that a screen reader's review of the screen finds
+// the caption among the other texts.
 
 #include <QAccessibleWidget>
 
@@ -23,6 +26,7 @@ public:
     // Tells assistive technology that a caption changed from `before`.
     static void notifyCaptionChanged(QWidget *control, const QString &before);
 
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     void *interface_cast(QAccessible::InterfaceType t) override;
 

@@ -56,12 +56,15 @@ void AccessibleSpeedButton::doAction(const QString &actionName)
 
 QStringList AccessibleSpeedButton::keyBindingsForAction(const QString &actionName) const
 {
-    QStringList bindings;
-    if (actionName != pressAction())
-        return bindings;
-    for (const QKeySequence &key : button()->commandKeys())
-        bindings << key.toString(QKeySequence::PortableText);
-    return bindings;
+    const QList<QKeySequence> &keys = button()->commandKeys();
+    if (actionName != pressAction() || keys.isEmpty())
+        return {};
+    // Qt's AT-SPI bridge joins these with ";", and readers take the parts as a binding's
+    // mnemonic, key sequence and accelerator; Orca speaks the accelerator only. So: no
+    // mnemonic (the caption underlines nothing), the first key as the sequence, as a reader
+    // of one part found it before, and the last as the accelerator that is spoken.
+    return { QString(), keys.front().toString(QKeySequence::PortableText),
+        keys.back().toString(QKeySequence::PortableText) };
 }
 
 } // namespace calc

@@ -5,8 +5,8 @@
 
 // What a screen reader sees of a speed button: a push button named by its caption, described
 // by its accessible description, pressed by its one action, and with its command's keys as
-// that action's key bindings, which the toolkit's own button would take from an underlined
-// letter the caption does not have.
+// that action's key bindings (in the mnemonic;sequence;accelerator form screen readers read),
+// which the toolkit's own button would take from an underlined letter the caption does not have.
 
 #include <QAccessibleWidget>
 

@@ -15,8 +15,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <cstdlib>
 #ifdef __GLIBC__
 #    include <malloc.h>
@@ -196,6 +199,82 @@ void Edit::pasteFrom(QClipboard::Mode mode)
     QMouseEvent middle(QEvent::MouseButtonRelease, QPointF(rect().center()),
         mapToGlobal(QPointF(rect().center())), Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
     QLineEdit::mouseReleaseEvent(&middle);
+}
+
+void Edit::replaceSelectedText(const QString &text)
+{
+    if (isReadOnly() || !admits(text.size(), selectionLength()))
+        return;
+    insert(text);
+}
+
+qreal Edit::layoutX(int position) const
+{
+    const QString shown = displayText();
+    if (!m_layout || shown != m_laidOut) {
+        m_laidOut = shown;
+        // The characters QLineEdit shows as blanks.
+        QString part = shown;
+        for (QChar &c : part) {
+            if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator
+                || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+                c = u' ';
+        }
+        m_layout = std::make_unique<QTextLayout>(part, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        m_layout->setTextOption(option);
+        m_layout->beginLayout();
+        m_layout->createLine();
+        m_layout->endLayout();
+    }
+    return m_layout->lineAt(0).cursorToX(position);
+}
+
+QRect Edit::textLine() const
+{
+    // As QLineEdit lays its line out: inside its contents, two pixels in from each side,
+    // centred in the height.
+    constexpr int horizontalMargin = 2;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins())
+                               .adjusted(horizontalMargin, 0, -horizontalMargin, 0);
+    const int height = fontMetrics().height();
+    return { contents.left(), contents.top() + (contents.height() - height + 1) / 2,
+        contents.width(), height };
+}
+
+QRect Edit::characterRect(int offset) const
+{
+    if (offset < 0 || offset >= text().size())
+        return {};
+    // QLineEdit keeps to itself how far it has scrolled a text wider than the field; its
+    // caret rectangle, centred on the caret, tells where the text stands.
+    const qreal origin = cursorRect().center().x() - layoutX(cursorPosition());
+    const qreal left = origin + layoutX(offset);
+    const qreal right = origin + layoutX(offset + 1);
+    const QRect line = textLine();
+    // A right-to-left character runs the other way.
+    const QRect drawn(QPoint(qRound(std::min(left, right)), line.top()),
+        QPoint(qRound(std::max(left, right)) - 1, line.bottom()));
+    return drawn.intersected(line);
+}
+
+int Edit::characterAt(const QPoint &point)
+{
+    if (!rect().contains(point))
+        return -1;
+    // The nearest caret position stands at the character's start or at its end.
+    const int at = cursorPositionAt(point);
+    for (const int candidate : { at, at - 1 }) {
+        if (characterRect(candidate).contains(point))
+            return candidate;
+    }
+    return -1;
 }
 
 void Edit::focusInEvent(QFocusEvent *event)

@@ -17,6 +17,9 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace calc {
 
@@ -51,6 +54,16 @@ public:
     // refuses it whole when the field would not hold it.
     void pasteFrom(QClipboard::Mode mode = QClipboard::Clipboard);
 
+    // Puts `text` in place of the selection (at the caret when nothing is selected), as typing
+    // does; a text the field would not hold is refused as a paste is.
+    void replaceSelectedText(const QString &text);
+
+    // Where the character at `offset` is drawn, in the field's own coordinates; empty when it
+    // is out of view. What screen readers are told.
+    QRect characterRect(int offset) const;
+    // The character drawn at `point` (in the field's coordinates), or -1 where there is none.
+    int characterAt(const QPoint &point);
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -67,8 +80,15 @@ private:
     // Runs `action` as the event guard runs a handler; a refusal is reported there.
     template<typename Action> void guarded(Action &&action);
     void updateCaretBlink();
+    // The x of each caret position in the displayed text laid out on one line, laid out again
+    // only when the text changed: screen readers ask for every character in turn.
+    qreal layoutX(int position) const;
+    // Where QLineEdit's line of text stands: left, top and height, in the field's coordinates.
+    QRect textLine() const;
 
     EventGuard *m_guard = nullptr;
+    mutable QString m_laidOut;
+    mutable std::unique_ptr<QTextLayout> m_layout;
 
     Q_DISABLE_COPY_MOVE(Edit)
 };

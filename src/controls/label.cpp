@@ -31,6 +31,12 @@ void Label::setCaption(const QString &caption)
         AccessibleCaption::notifyCaptionChanged(this, before);
 }
 
+QRect Label::captionRect() const
+{
+    return fontMetrics().boundingRect(
+        contentsRect(), int(alignment() | Qt::TextSingleLine), text());
+}
+
 void Label::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);

@@ -22,6 +22,8 @@ public:
 
     void setCaption(const QString &caption);
     QString caption() const { return text(); }
+    // Where the caption's line is drawn, in the label's own coordinates.
+    QRect captionRect() const;
 
 protected:
     void changeEvent(QEvent *event) override;

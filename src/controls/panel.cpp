@@ -67,17 +67,37 @@ void Panel::resizeEvent(QResizeEvent *event)
     m_client->setGeometry(contentsRect());
 }
 
+namespace {
+
+constexpr int bevel = 1;
+
+} // namespace
+
+QRect Panel::captionArea(const QRect &rect)
+{
+    return rect.adjusted(bevel, bevel, -bevel, -bevel);
+}
+
+int Panel::captionFlags() const
+{
+    return int(m_alignment | Qt::AlignVCenter | Qt::TextSingleLine);
+}
+
+QRect Panel::captionRect() const
+{
+    const QRect area = captionArea(m_client->rect()).translated(m_client->pos());
+    return fontMetrics().boundingRect(area, captionFlags(), m_caption);
+}
+
 void Panel::paintClient(QPainter &painter, const QRect &rect) const
 {
     const QPalette &pal = palette();
     const QBrush face = pal.brush(backgroundRole());
-    constexpr int bevel = 1;
     qDrawShadePanel(&painter, rect, pal, false, bevel, &face);
 
     painter.setPen(pal.color(foregroundRole()));
     painter.setFont(font());
-    const QRect textArea = rect.adjusted(bevel, bevel, -bevel, -bevel);
-    painter.drawText(textArea, int(m_alignment | Qt::AlignVCenter | Qt::TextSingleLine), m_caption);
+    painter.drawText(captionArea(rect), captionFlags(), m_caption);
 }
 
 } // namespace calc

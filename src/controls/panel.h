@@ -26,6 +26,12 @@ public:
     QString caption() const { return m_caption; }
     void setCaptionAlignment(Qt::Alignment horizontal);
     Qt::Alignment captionAlignment() const { return m_alignment; }
+    // Where the caption's line is drawn, in the panel's own coordinates.
+    QRect captionRect() const;
+
+    // A panel that is the window's status strip is shown to screen readers as one.
+    void setStatusBar(bool statusBar) { m_statusBar = statusBar; }
+    bool isStatusBar() const { return m_statusBar; }
 
     // The parent for child controls; their places are relative to it.
     QWidget *clientArea() const { return m_client; }
@@ -36,10 +42,14 @@ protected:
 private:
     friend class PanelClient;
     void paintClient(QPainter &painter, const QRect &rect) const;
+    // Where the caption is laid out in a client area of `rect`.
+    static QRect captionArea(const QRect &rect);
+    int captionFlags() const;
 
     QWidget *m_client = nullptr;
     QString m_caption;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
+    bool m_statusBar = false;
 
     Q_DISABLE_COPY_MOVE(Panel)
 };

@@ -117,7 +117,7 @@ constexpr std::array<ControlDesign, 17> formControls { {
         .place = { 128, 80, 15, 49 },
         .font = signFont,
         .visible = false,
-        .accessibleName = u"Operatore",
+        .accessibleDescription = u"Operatore",
     },
     {
         .field = &TForm1::Edit1,
@@ -156,7 +156,8 @@ constexpr std::array<ControlDesign, 17> formControls { {
         .font = { .height = 13, .colour = clYellow },
         .tabOrder = 3,
         .dockBottom = true,
-        .accessibleName = u"Barra di stato",
+        .statusBar = true,
+        .accessibleDescription = u"Barra di stato",
     },
     {
         .field = &TForm1::Panel2,
@@ -166,7 +167,7 @@ constexpr std::array<ControlDesign, 17> formControls { {
         .caption = u"Panel2",
         .background = clHighlight,
         .tabOrder = 0,
-        .accessibleName = u"Ora",
+        .accessibleDescription = u"Ora",
     },
     {
         .field = &TForm1::Memo1,

@@ -58,7 +58,11 @@ struct ControlDesign {
     bool visible = true;
     int tabOrder = -1; // -1: no tab stop of its own
     bool dockBottom = false;
+    bool statusBar = false; // the window's status strip, for a panel
     QStringView accessibleName = {}; // empty: what the control shows names it
+    // What a caption is for, where its name is what it shows (the sign, the time): screen
+    // readers read a label's or a panel's name in its place, and the sign only by its name.
+    QStringView accessibleDescription = {};
 };
 
 struct WindowDesign {

@@ -6,6 +6,7 @@
 #include "arith/int_ops.h"
 #include "clock/time_to_str.h"
 #include "controls/accessible_caption.h"
+#include "controls/accessible_edit.h"
 #include "controls/accessible_speed_button.h"
 #include "controls/accessible_text_limit.h"
 #include "controls/announcer.h"
@@ -76,6 +77,7 @@ void installAccessibleFactories()
 {
     // The toolkit keeps each factory once, however often it is installed.
     QAccessible::installFactory(&AccessibleCaption::create);
+    QAccessible::installFactory(&AccessibleEdit::create);
     QAccessible::installFactory(&AccessibleSpeedButton::create);
     QAccessible::installFactory(&AccessibleAnnouncer::create);
     QAccessible::installFactory(&accessibleForm);
@@ -153,10 +155,14 @@ void TForm1::buildControls()
                 control->setObjectName(row.name.toString());
                 if (!row.accessibleName.isEmpty())
                     control->setAccessibleName(row.accessibleName.toString());
+                if (!row.accessibleDescription.isEmpty())
+                    control->setAccessibleDescription(row.accessibleDescription.toString());
                 if (m_style)
                     control->setStyle(m_style);
                 if constexpr (std::is_same_v<Control, Edit>)
                     control->setGuard(m_guard);
+                if constexpr (std::is_same_v<Control, Panel>)
+                    control->setStatusBar(row.statusBar);
                 control->setGeometry(m_scale.rect(row.place));
                 showAsDesigned(*control, row, font(), logicalDpiY());
                 return control;
@@ -313,6 +319,8 @@ void TForm1::SpeedButton6Click() // NOLINT(readability-make-member-function-cons
     Edit1->clearText();
     edit2->clearText();
     Edit3->clearText();
+    // The focus stays where it was, so screen readers are told the fields are empty now.
+    m_announcer->announce(QStringLiteral("Campi svuotati"));
 }
 
 } // namespace calc

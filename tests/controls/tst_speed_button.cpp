@@ -191,11 +191,13 @@ void TestSpeedButton::showsItsKeysWithoutUnderliningThem_data()
 
     QTest::newRow("one key") << QList<QKeySequence> { QKeySequence(Qt::ALT | Qt::Key_A) }
                              << QStringLiteral("Addizione (Alt+A)")
-                             << QStringList { QStringLiteral("Alt+A") };
+                             << QStringList { QString(), QStringLiteral("Alt+A"),
+                                    QStringLiteral("Alt+A") };
     QTest::newRow("two keys") << QList<QKeySequence> { QKeySequence(Qt::ALT | Qt::Key_E),
         QKeySequence(Qt::CTRL | Qt::Key_Q) }
                               << QStringLiteral("Addizione (Alt+E, Ctrl+Q)")
-                              << QStringList { QStringLiteral("Alt+E"), QStringLiteral("Ctrl+Q") };
+                              << QStringList { QString(), QStringLiteral("Alt+E"),
+                                     QStringLiteral("Ctrl+Q") };
     QTest::newRow("no key") << QList<QKeySequence> {} << QStringLiteral("Addizione")
                             << QStringList {};
 }

@@ -152,6 +152,18 @@ class App:
             self._controls[key] = found
         return self._controls[key]
 
+    def described(self, role, description):
+        """The control with `role` whose description says what it is for: a caption named by
+        what it shows (the sign, the time)."""
+        key = (role, None, description)
+        if key not in self._controls:
+            found = next((d for d in descendants(self.window)
+                          if d.get_role() == role and d.get_description() == description), None)
+            if found is None:
+                raise AssertionError(f"no {role.value_nick} described as {description!r}")
+            self._controls[key] = found
+        return self._controls[key]
+
     def field(self, field_name):
         return self.control(Role.TEXT, dict(self.FIELDS)[field_name])
 
@@ -159,10 +171,13 @@ class App:
         return self.control(Role.PUSH_BUTTON, caption)
 
     def sign(self):
-        return self.control(Role.LABEL, "Operatore")
+        return self.described(Role.LABEL, "Operatore")
 
     def clock(self):
-        return self.control(Role.PANEL, "Ora")
+        return self.described(Role.PANEL, "Ora")
+
+    def status_strip(self):
+        return self.described(Role.STATUS_BAR, "Barra di stato")
 
     def focused_field(self):
         for field_name, _ in self.FIELDS:

@@ -70,7 +70,7 @@ class ClockTest(harness.DesktopTestCase):
     def on_text_changed(self, event):
         received = time.time()
         try:
-            if event.source.get_name() == "Ora":
+            if event.source.get_description() == "Ora":
                 self.changes.append((event.type, event.any_data))
                 self.received.append(received)
         except harness.GLib.Error:

@@ -111,7 +111,7 @@ class ColourSchemeTest(harness.DesktopTestCase):
             elif role == Role.TEXT:
                 areas[f"field {name}"] = inset(extents(accessible), 3)
         # The status strip's caption lies left of the clock, which its client area clips.
-        x, y, width, height = inset(extents(app.control(Role.PANEL, "Barra di stato")), 4)
+        x, y, width, height = inset(extents(app.status_strip()), 4)
         clock_x, _, clock_width, _ = extents(app.clock())
         areas["status strip"] = (x, y, clock_x - 2 - x, height)
         areas["clock"] = (clock_x + 4, y, min(clock_width - 8, x + width - clock_x - 4), height)

@@ -12,14 +12,15 @@ from pathlib import Path
 import harness
 from harness import Atspi, Role, State, has_state, text_of, wait_for
 
-# Each button's caption, accessible description and key binding, as a screen reader reads them.
+# Each button's caption, accessible description and key binding, as a screen reader reads them:
+# the binding as mnemonic;sequence;accelerator, of which Orca speaks the accelerator.
 COMMANDS = {
-    "Addiz": ("Somma il primo e il secondo numero", "Alt+A"),
-    "Sottr": ("Sottrae il secondo numero dal primo", "Alt+S"),
-    "Moltiplic": ("Moltiplica il primo numero per il secondo", "Alt+M"),
-    "Divis": ("Divide il primo numero per il secondo, senza resto", "Alt+D"),
-    "Cancella": ("Svuota i due numeri e il risultato", "Alt+C"),
-    "Esci": ("Chiude la calcolatrice", "Alt+E;Ctrl+Q"),
+    "Addiz": ("Somma il primo e il secondo numero", ";Alt+A;Alt+A"),
+    "Sottr": ("Sottrae il secondo numero dal primo", ";Alt+S;Alt+S"),
+    "Moltiplic": ("Moltiplica il primo numero per il secondo", ";Alt+M;Alt+M"),
+    "Divis": ("Divide il primo numero per il secondo, senza resto", ";Alt+D;Alt+D"),
+    "Cancella": ("Svuota i due numeri e il risultato", ";Alt+C;Alt+C"),
+    "Esci": ("Chiude la calcolatrice", ";Alt+E;Ctrl+Q"),
 }
 
 

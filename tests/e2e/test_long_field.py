@@ -32,7 +32,7 @@ class LongFieldTest(harness.DesktopTestCase):
     def on_text_inserted(self, event):
         received = time.monotonic()
         try:
-            if event.source.get_name() == "Ora":
+            if event.source.get_description() == "Ora":
                 self.ticks.append(received)
         except harness.GLib.Error:
             pass  # the source went away

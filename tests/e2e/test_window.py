@@ -72,7 +72,7 @@ class WindowTest(harness.DesktopTestCase):
 
             window_before = extents(app.window)
             places_before = places()
-            strip_before = extents(app.control(Role.PANEL, "Barra di stato"))
+            strip_before = extents(app.status_strip())
             clock_before = extents(app.clock())
 
             # A real double click on the title bar, which the window manager takes as maximise.
@@ -82,7 +82,7 @@ class WindowTest(harness.DesktopTestCase):
 
             def strip_against_window():
                 wx, wy, ww, wh = extents(app.window)
-                sx, sy, sw, sh = extents(app.control(Role.PANEL, "Barra di stato"))
+                sx, sy, sw, sh = extents(app.status_strip())
                 return (sx - wx, sy + sh - (wy + wh), sw - ww, sh)
             # Docked to the bottom at full width, the strip keeps its height.
             harness.assert_eventually_equal(self, strip_against_window,
@@ -92,7 +92,7 @@ class WindowTest(harness.DesktopTestCase):
             self.assertGreater(wh, window_before[3])
             self.assertEqual(places(), places_before)
 
-            sx, sy, _, _ = extents(app.control(Role.PANEL, "Barra di stato"))
+            sx, sy, _, _ = extents(app.status_strip())
             cx, cy, cw, ch = extents(app.clock())
             self.assertEqual((cx - sx, cy - sy, cw, ch),
                              (clock_before[0] - strip_before[0],

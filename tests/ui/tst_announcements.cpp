@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What screen readers are told of a command while the focus stays in the field: a completed
-// operator command announces its result; a failing one or "Cancella" announces nothing, and
-// the error box speaks for itself. (That the notification reaches the accessibility bus, the
-// real-window tests show: the offscreen platform has no bus.)
+// operator command announces its result and "Cancella" that the fields are empty; a failing
+// one announces nothing, and the error box speaks for itself. (That the notification reaches
+// the accessibility bus, the real-window tests show: the offscreen platform has no bus.)
 
 #include "controls/announcer.h"
 #include "support/form_driver.h"
@@ -57,7 +57,8 @@ void TestAnnouncements::commandsAnnounceTheirResult_data()
                               << QStringList { QStringLiteral("Risultato: -6") };
     QTest::newRow("division by zero") << "0" << &TForm1::SpeedButton2 << QStringList {};
     QTest::newRow("second not a number") << "x" << &TForm1::SpeedButton4 << QStringList {};
-    QTest::newRow("Cancella") << "22" << &TForm1::SpeedButton6 << QStringList {};
+    QTest::newRow("Cancella") << "22" << &TForm1::SpeedButton6
+                              << QStringList { QStringLiteral("Campi svuotati") };
 }
 
 void TestAnnouncements::commandsAnnounceTheirResult()
