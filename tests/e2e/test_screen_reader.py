@@ -1,0 +1,171 @@
+# SPDX-FileCopyrightText: 2026 The calcolatrice developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""What a blind user hears: Orca itself, in Italian, on the private desktop, with the calculator
+driven by keys only, and every utterance checked as it is spoken. On failure the whole spoken
+transcript is printed."""
+
+import re
+import sys
+import unittest
+
+import harness
+import screen_reader
+
+LOCALE = "it_IT.UTF-8"
+IDLE_SECONDS = 10
+TIME = re.compile(r"\d{1,2}[:.]\d\d[:.]\d\d")
+
+
+def numbers(said):
+    return re.findall(r"\d+", " ".join(said))
+
+
+class ScreenReaderTest(unittest.TestCase):
+    """One run of the program under Orca, step by step: each step starts where the last ended."""
+
+    @classmethod
+    def setUpClass(cls):
+        if harness.BINARY is None:
+            raise unittest.SkipTest("run through harness.main() with the binary's path")
+        cls.desktop = harness.Desktop(env={"LANG": LOCALE}).__enter__()
+        try:
+            cls.reader = screen_reader.start(cls.desktop, LOCALE)
+        except BaseException:
+            cls.desktop.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def run(self, result=None):
+        failures = len(result.failures) + len(result.errors) if result else 0
+        outcome = super().run(result)
+        if result and len(result.failures) + len(result.errors) > failures:
+            sys.stderr.write(self.desktop.logs())
+            sys.stderr.write(f"--- spoken\n{self.reader.transcript()}\n")
+        return outcome
+
+    def keys(self, *keys):
+        """Presses keys, each a key of xdotool's or "type:TEXT", after a fresh mark."""
+        self.reader.mark()
+        for key in keys:
+            if key.startswith("type:"):
+                self.app.type(key[len("type:"):])
+            else:
+                self.app.key(key)
+
+    def said_after(self, predicate, what, *keys):
+        self.keys(*keys)
+        return self.reader.wait_said(predicate, what)
+
+    def heard(self, text):
+        return lambda said: any(text in utterance for utterance in said)
+
+    def review_line(self, *keys):
+        """The line flat review reads after `keys`, then the current line."""
+        said = self.said_after(lambda said: said, "a line of flat review", *keys, "KP_Up")
+        return said[-1].strip()
+
+    def review_line_with(self, word, most=15):
+        """Moves flat review from the top of the window down to the first line that holds
+        `word`, and returns that line."""
+        line = self.review_line("Insert+KP_Home")
+        for _ in range(most):
+            if word in line.split():
+                return line
+            line = self.said_after(lambda said: said, "the next line", "KP_Page_Up")[-1].strip()
+        self.fail(f"no line of flat review holds {word!r}")
+
+    def review_item(self, word, most=15):
+        """Moves flat review to the item `word` on the current line."""
+        said = self.said_after(lambda said: said, "the current item", "KP_Begin")
+        for _ in range(most):
+            if said and said[-1].strip() == word:
+                return
+            said = self.said_after(lambda said: said, "the next item", "KP_Right")
+        self.fail(f"no item {word!r} on the line")
+
+    def focus(self, field_name, key):
+        self.app.key(key)
+        harness.wait_for(lambda: self.app.focused_field() == field_name,
+                         f"the focus in {field_name}")
+
+    def test_a_session_by_keys(self):
+        reader = self.reader
+        reader.mark()
+        self.app = self.desktop.start_app(locale=LOCALE)
+
+        with self.subTest("the start names the first field"):
+            reader.wait_said(self.heard("Primo numero"), "the first field's name",
+                             screen_reader.ORCA_START_SECONDS)
+
+        with self.subTest("a sum by Alt+A is announced"):
+            self.keys("type:20", "Tab", "type:22")
+            self.app.wait_for_field("edit2", "22")
+            said = self.said_after(self.heard("Risultato: 42"), "the result", "alt+a")
+            self.assertIn("Risultato: 42", " ".join(said))
+
+        with self.subTest("Tab into the result reads its whole value"):
+            said = self.said_after(self.heard("Risultato"), "the result field", "Tab")
+            self.assertEqual(set(numbers(said)), {"42"}, said)
+            after_name = said[[i for i, u in enumerate(said) if "Risultato" in u][-1]:]
+            self.assertIn("42", numbers(after_name), said)
+
+        with self.subTest("flat review reads the sign between the numbers"):
+            self.said_after(lambda said: said, "flat review", "KP_Subtract")
+            line = self.review_line_with("22")
+            self.assertRegex(line, r"20 \+ 22 = 42")
+
+        with self.subTest("flat review reads a button's key"):
+            self.review_line_with("Addiz")
+            self.review_item("Addiz")
+            said = self.said_after(self.heard("pulsante"), "the button", "Insert+KP_Begin")
+            self.assertIn("Alt+A", " ".join(said).replace(" + ", "+"))
+
+        with self.subTest("flat review reads the clock"):
+            line = self.review_line("Insert+KP_Page_Up")
+            self.assertIn("12,6", line)
+            self.assertRegex(line, TIME)
+
+        with self.subTest("the status bar command reads the strip and the time"):
+            said = self.said_after(lambda said: TIME.search(" ".join(said)), "the status bar",
+                                   "Insert+KP_Enter", "Insert+KP_Enter")
+            self.assertIn("12,6", " ".join(said))
+            self.keys("KP_Subtract")
+            reader.wait_quiet()
+
+        with self.subTest("an error is read as an alert"):
+            self.focus("edit2", "shift+Tab")
+            self.focus("Edit1", "shift+Tab")
+            reader.wait_quiet()
+            self.keys("type:abc")
+            self.app.wait_for_field("Edit1", "abc")
+            said = self.said_after(self.heard("not a valid integer value"), "the alert", "alt+a")
+            # The voice gets the marks that isolate the user's text for bidirectional layout too:
+            # invisible format characters, no words.
+            self.assertIn("'abc' is not a valid integer value.",
+                          [u.replace("\u2068", "").replace("\u2069", "") for u in said])
+            self.assertTrue(any("allerta" in u for u in said), said)
+
+        with self.subTest("after the error the field is read whole"):
+            said = self.said_after(self.heard("Primo numero"), "the field", "Return")
+            self.app.wait_box_closed()
+            said = reader.wait_quiet()
+            after_name = said[[i for i, u in enumerate(said) if "Primo numero" in u][-1] + 1:]
+            self.assertTrue(after_name and after_name[0].startswith("abc"), said)
+
+        with self.subTest("Cancella is heard once"):
+            said = self.said_after(self.heard("Campi svuotati"), "Cancella", "alt+c")
+            self.assertEqual(sum("Campi svuotati" in u for u in said), 1, said)
+            self.app.wait_for_field("Edit3", "")
+
+        with self.subTest("nothing is said while the user waits"):
+            reader.mark()
+            said = reader.wait_quiet(timeout=IDLE_SECONDS + 5, quiet=IDLE_SECONDS)
+            self.assertEqual(said, [])
+
+
+if __name__ == "__main__":
+    harness.main()
