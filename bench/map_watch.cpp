@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Starts a program and reports how long it took from its exec until its first top-level window
-// was mapped on the X server, then keeps it running until told to stop, so that its memory and
-// its idle behaviour can be read from /proc meanwhile.
+// was mapped on the X server and until that window's first complete frame had reached the
+// server, then keeps it running until told to stop, so that its memory and its idle behaviour
+// can be read from /proc meanwhile.
 //
 //   bench_map_watch [--damage] PROGRAM [ARGUMENTS...]
 //
-// Once the window is up it prints one line
-//   mapped_ms=<milliseconds> pid=<pid> window=<id> width=<pixels> height=<pixels>
+// Once the window's first frame is complete it prints one line
+//   mapped_ms=<milliseconds> frame_ms=<milliseconds> pid=<pid> window=<id> width=<pixels>
+//   height=<pixels>
 // and then waits until its standard input ends (or a line arrives), ends the program with
 // SIGTERM and exits with 0. It exits with 1 when the program dies or maps no window in time.
 //
@@ -19,7 +21,9 @@
 //
 // The map is seen as the server's MapNotify on the root window, selected before the program
 // starts, so nothing polls and nothing is missed; without a window manager the program's
-// top-level windows are the root's own children.
+// top-level windows are the root's own children. Each of them is watched with DAMAGE from its
+// CreateNotify on, before it can draw; its first frame is complete once what it has drawn
+// covers the whole window.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -31,10 +35,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -95,6 +102,36 @@ pid_t startChild(char **argv, int *execErrorFd)
     return pid;
 }
 
+// Which pixels of a window have been drawn so far.
+class Coverage {
+public:
+    void resize(int width, int height)
+    {
+        m_width = width;
+        m_height = height;
+        m_drawn.assign(std::size_t(width) * std::size_t(height), 0);
+        m_count = 0;
+    }
+    void add(int x, int y, int width, int height)
+    {
+        for (int row = std::max(y, 0); row < std::min(y + height, m_height); ++row) {
+            for (int column = std::max(x, 0); column < std::min(x + width, m_width); ++column) {
+                auto &pixel
+                    = m_drawn[std::size_t(row) * std::size_t(m_width) + std::size_t(column)];
+                m_count += pixel == 0;
+                pixel = 1;
+            }
+        }
+    }
+    bool complete() const { return m_width > 0 && m_count == m_drawn.size(); }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<unsigned char> m_drawn;
+    std::size_t m_count = 0;
+};
+
 long long wallClockNs()
 {
     timespec ts {};
@@ -102,8 +139,8 @@ long long wallClockNs()
     return static_cast<long long>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-// Prints each damage report as it comes, until standard input ends.
-void reportDamage(Display *display, int damageEventBase)
+// Prints each damage report on `window` as it comes, until standard input ends.
+void reportDamage(Display *display, int damageEventBase, Window window)
 {
     for (;;) {
         while (XPending(display) > 0) {
@@ -112,6 +149,8 @@ void reportDamage(Display *display, int damageEventBase)
             if (event.type != damageEventBase + XDamageNotify)
                 continue;
             const auto &damage = reinterpret_cast<const XDamageNotifyEvent &>(event);
+            if (damage.drawable != window)
+                continue;
             std::printf("damage_ns=%lld x=%d y=%d width=%d height=%d\n", wallClockNs(),
                 damage.area.x, damage.area.y, damage.area.width, damage.area.height);
         }
@@ -167,26 +206,72 @@ int main(int argc, char *argv[])
     }
     close(execErrorFd);
 
+    int damageEventBase = 0;
+    int damageErrorBase = 0;
+    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase)) {
+        std::fprintf(stderr, "bench_map_watch: the server has no DAMAGE extension\n");
+        endChild(child);
+        return 1;
+    }
+
+    // Every top-level window the child creates, with what it has drawn into it so far.
+    std::map<Window, Coverage> drawn;
     double mappedAt = -1;
+    double frameAt = -1;
     Window window = None;
-    while (mappedAt < 0) {
+    unsigned width = 0;
+    unsigned height = 0;
+    while (frameAt < 0) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && isChildsWindow(display, event.xmap, child, pidAtom)) {
+            if (event.type == CreateNotify && !event.xcreatewindow.override_redirect
+                && event.xcreatewindow.parent == root) {
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
+                drawn[event.xcreatewindow.window].resize(
+                    event.xcreatewindow.width, event.xcreatewindow.height);
+            } else if (event.type == ConfigureNotify && drawn.count(event.xconfigure.window)
+                && mappedAt < 0) {
+                drawn[event.xconfigure.window].resize(
+                    event.xconfigure.width, event.xconfigure.height);
+            } else if (event.type == MapNotify && mappedAt < 0
+                && isChildsWindow(display, event.xmap, child, pidAtom)) {
                 mappedAt = nowMs();
                 window = event.xmap.window;
-                break;
+                Window rootOfWindow = None;
+                int x = 0;
+                int y = 0;
+                unsigned border = 0;
+                unsigned depth = 0;
+                XGetGeometry(
+                    display, window, &rootOfWindow, &x, &y, &width, &height, &border, &depth);
+                if (!drawn.count(window)) {
+                    // Created before the watch began: only what it draws from now on counts.
+                    XDamageCreate(display, window, XDamageReportRawRectangles);
+                    drawn[window].resize(int(width), int(height));
+                }
+            } else if (event.type == damageEventBase + XDamageNotify) {
+                const auto &damage = reinterpret_cast<const XDamageNotifyEvent &>(event);
+                auto found = drawn.find(damage.drawable);
+                if (found == drawn.end())
+                    continue;
+                found->second.add(
+                    damage.area.x, damage.area.y, damage.area.width, damage.area.height);
+                if (damage.drawable == window && found->second.complete()) {
+                    frameAt = nowMs();
+                    break;
+                }
             }
         }
-        if (mappedAt >= 0)
+        if (frameAt >= 0)
             break;
         if (waitpid(child, nullptr, WNOHANG) == child) {
             std::fprintf(stderr, "bench_map_watch: %s ended before showing a window\n", command[0]);
             return 1;
         }
         if (nowMs() - started > mapTimeoutMs) {
-            std::fprintf(stderr, "bench_map_watch: %s showed no window in time\n", command[0]);
+            std::fprintf(
+                stderr, "bench_map_watch: %s showed no whole window in time\n", command[0]);
             endChild(child);
             return 1;
         }
@@ -194,36 +279,17 @@ int main(int argc, char *argv[])
         poll(&server, 1, 100);
     }
 
-    Window rootOfWindow = None;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    XGetGeometry(display, window, &rootOfWindow, &x, &y, &width, &height, &border, &depth);
-    int damageEventBase = 0;
-    int damageErrorBase = 0;
-    if (watchDamage) {
-        if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase)) {
-            std::fprintf(stderr, "bench_map_watch: the server has no DAMAGE extension\n");
-            endChild(child);
-            return 1;
-        }
+    if (watchDamage)
         XSelectInput(display, root, NoEventMask);
-        XDamageCreate(display, window, XDamageReportRawRectangles);
-        XSync(display, False);
-    } else {
-        // From here on the server has nothing to tell us.
-        XCloseDisplay(display);
-    }
+    else
+        XCloseDisplay(display); // from here on the server has nothing to tell us
 
-    std::printf("mapped_ms=%.3f pid=%d window=0x%lx width=%u height=%u\n", mappedAt - started,
-        int(child), window, width, height);
+    std::printf("mapped_ms=%.3f frame_ms=%.3f pid=%d window=0x%lx width=%u height=%u\n",
+        mappedAt - started, frameAt - started, int(child), window, width, height);
     std::fflush(stdout);
 
     if (watchDamage) {
-        reportDamage(display, damageEventBase);
+        reportDamage(display, damageEventBase, window);
     } else {
         char line[64];
         while (read(STDIN_FILENO, line, sizeof line) < 0 && errno == EINTR) { }
