@@ -41,6 +41,9 @@ void showCriticalBox(QWidget *over, const QString &title, const QString &text)
             label->setAccessibleName(spoken);
     }
     box.setWindowModality(Qt::ApplicationModal);
+    // The icon's small sizes, not the main window's whole set: the large ones would hold back
+    // the box's first frame, and follow it (see startToolkit).
+    box.setWindowIcon(QApplication::windowIcon());
     box.exec();
 }
 

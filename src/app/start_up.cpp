@@ -3,20 +3,30 @@
 
 #include "app/start_up.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QScopedPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <fontconfig/fontconfig.h>
+#include <xcb/xcb.h>
 
 #ifdef __GLIBC__
 #    include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <system_error>
 #include <thread>
 
@@ -48,16 +58,142 @@ private:
     std::thread m_thread;
 };
 
-QIcon iconOfSizes(std::initializer_list<int> sizes)
-{
-    QIcon icon;
-    for (const int size : sizes) {
-        QImageReader reader(QStringLiteral(":/icons/calcolatrice-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+// The window icon, read from the program's resources when the toolkit asks for a size. The
+// toolkit asks for every size once per window, to send them to the window system; the small
+// sizes are kept once read, the 128 and 256 pixel ones are not: decoded, they alone would hold
+// a third of a megabyte for the program's lifetime.
+class ResourceIconEngine final : public QIconEngine {
+public:
+    explicit ResourceIconEngine(QList<int> sizes)
+        : m_sizes(std::move(sizes))
+    {
     }
-    return icon;
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        const int side = nearestSize(size);
+        QPixmap pixmap = m_kept.value(side);
+        if (pixmap.isNull()) {
+            pixmap = read(side);
+            if (side <= largestKept)
+                m_kept.insert(side, pixmap);
+        }
+        if (pixmap.size() != size && !pixmap.isNull())
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        const int side = std::min({ size.width(), size.height(), m_sizes.last() });
+        return { side, side };
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        QList<QSize> sizes;
+        for (const int side : m_sizes)
+            sizes.append({ side, side });
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new ResourceIconEngine(*this); }
+    QString key() const override { return QStringLiteral("calcolatrice-resource"); }
+
+private:
+    static constexpr int largestKept = 64;
+
+    ResourceIconEngine(const ResourceIconEngine &) = default;
+
+    static QPixmap read(int side)
+    {
+        // Read as the PNG it is: left to guess, the image reader loads the GIF, ICO and JPEG
+        // plugins (and libjpeg) only to ask them about the file.
+        QImageReader reader(QStringLiteral(":/icons/calcolatrice-%1.png").arg(side), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
+
+    // The smallest size at least as large as asked, else the largest.
+    int nearestSize(const QSize &size) const
+    {
+        const int wanted = std::max(size.width(), size.height());
+        for (const int side : m_sizes) {
+            if (side >= wanted)
+                return side;
+        }
+        return m_sizes.last();
+    }
+
+    QList<int> m_sizes; // ascending, never empty
+    QHash<int, QPixmap> m_kept;
+};
+
+QIcon iconOfSizes(QList<int> sizes)
+{
+    return QIcon(new ResourceIconEngine(std::move(sizes)));
 }
+
+// What can wait until a window has drawn its first frame: the icon's large sizes, which each
+// window gets once it is first exposed (it paints its first frame while handling that), and,
+// after the first window's, giving back to the system the heap that building it left free.
+// The application's own icon keeps the small sizes only, so that a new window sends the window
+// system no more than those before its first frame; a window inherits its parent's icon, so
+// an error box over the main window is given the application's own.
+class AfterFirstFrame final : public QObject {
+public:
+    explicit AfterFirstFrame(QCoreApplication *application)
+        : QObject(application)
+    {
+        application->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            // Once the expose has been handled, and the frame sent.
+            QTimer::singleShot(0, this, [this, window = QPointer(static_cast<QWindow *>(watched))] {
+                if (window)
+                    finish(*window);
+            });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int largest = 256;
+
+    void finish(QWindow &window)
+    {
+        // The frame first: a round trip to the X server, so that it has drawn the frame and
+        // told whoever watches (a compositor) before the icon's large sizes keep it busy.
+        if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            xcb_connection_t *connection = x11->connection();
+            // The reply is malloc'd by the library; the deleter frees it.
+            const QScopedPointer<xcb_get_input_focus_reply_t, QScopedPointerPodDeleter> reply(
+                xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == &window
+                && !widget->windowIcon().availableSizes().contains(QSize(largest, largest)))
+                widget->setWindowIcon(iconOfSizes({ 16, 24, 32, 48, 64, 128, largest }));
+        }
+        if (!m_trimmed) {
+            m_trimmed = true;
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        }
+    }
+
+    bool m_trimmed = false;
+};
 
 // One heap for all the threads, unless the environment already chooses (see start_up.h).
 void shareOneHeap()
@@ -92,12 +228,10 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     // Set before any window exists, so the main window and the error boxes all carry it, in
     // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes
-    // of title bars and task bars go with the window as it maps; the large ones, for docks and
-    // switchers, follow in the event loop's first turn: sent first, they held the window back.
+    // of title bars and task bars go with each window as it maps; the large ones, for docks
+    // and switchers, follow its first frame: sent before it, they held the frame back.
     QApplication::setWindowIcon(iconOfSizes({ 16, 24, 32, 48, 64 }));
-    QTimer::singleShot(0, application.get(), [] {
-        QApplication::setWindowIcon(iconOfSizes({ 16, 24, 32, 48, 64, 128, 256 }));
-    });
+    new AfterFirstFrame(application.get());
     return application;
 }
 

@@ -23,9 +23,14 @@ namespace calc {
 // - the window icon's sizes are each read as the PNG they are: left to guess, the image
 //   reader loads the GIF, ICO and JPEG plugins (and libjpeg) only to ask them about the
 //   file. That saves 0.1 MiB of resident memory; start-up time shows no difference;
-// - the icon's 128 and 256 pixel sizes are given to the windows in the event loop's first
-//   turn, after the window's map request: sent before it, they made the window map later
-//   (1.13 against 1.01 times the reference's start-up, 21 pairs).
+// - the icon's 128 and 256 pixel sizes are given to the windows once the first window has
+//   drawn its first frame: sent before the map request, they made the window map later
+//   (1.13 against 1.01 times the reference's start-up, 21 pairs), and sent in the event
+//   loop's first turn they held back the first frame instead;
+// - those two sizes are read from the resources whenever a window needs them and not kept
+//   decoded, which held 0.35 MiB of private memory for good;
+// - once the first frame is out, the heap that building the window left free is given back
+//   to the system (malloc_trim).
 // - all threads share one heap: each thread's own heap reserved 64 MiB of address space, which
 //   took the program from 103 to 233 MiB of it and, under ulimit -v, left an error box no
 //   memory; start-up time and resident memory show no difference.

@@ -2,10 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The window under a real window manager: every way of closing it ends the program with
-status 0, and maximising keeps the controls in place with the status strip at the bottom."""
+status 0, maximising keeps the controls in place with the status strip at the bottom, and the
+window and its error boxes carry the icon in every size."""
+
+import re
 
 import harness
 from harness import Role, extents
+
+# Title bars and task bars take the small sizes, docks and switchers the large ones.
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 
 
 class WindowTest(harness.DesktopTestCase):
@@ -25,6 +31,31 @@ class WindowTest(harness.DesktopTestCase):
             x, y, _, _ = extents(app.window)
             left, _, top, _ = app.frame_extents()
             self.assertEqual((x - left, y - top), (193, 106))
+        finally:
+            app.process.stop()
+
+    def icon_sizes(self, window_id):
+        # xprop reads only the start of a long property unless told how much.
+        out = self.desktop.run(["xprop", "-len", "1000000", "-id", window_id, "_NET_WM_ICON"],
+                               check=False) or ""
+        return sorted(int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", out) if w == h)
+
+    def test_window_and_error_box_carry_the_icon_in_every_size(self):
+        app = self.desktop.start_app()
+        try:
+            harness.assert_eventually_equal(self, lambda: self.icon_sizes(app.window_id),
+                                            ICON_SIZES, "the window's icon sizes")
+            app.set_field("Edit1", "5a")
+            app.set_field("edit2", "1")
+            app.press("Addiz")
+            box = app.error_box()
+            out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                    str(app.process.pid)])
+            boxes = [w for w in out.split() if w != app.window_id]
+            self.assertEqual(len(boxes), 1, out)
+            harness.assert_eventually_equal(self, lambda: self.icon_sizes(boxes[0]), ICON_SIZES,
+                                            "the error box's icon sizes")
+            box.click_ok()
         finally:
             app.process.stop()
 
