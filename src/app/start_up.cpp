@@ -24,6 +24,8 @@
 #    include <malloc.h>
 #endif
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -195,6 +197,18 @@ private:
     bool m_trimmed = false;
 };
 
+// Under a tight limit of open files, repaints go to the X server by its socket: shared memory
+// takes a descriptor for each window's image, and when none was left the window was never
+// drawn. The environment may already choose either way.
+void repaintBySocketUnderFewFiles()
+{
+    constexpr rlim_t fewFiles = 64;
+    rlimit files {};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < fewFiles
+        && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 // One heap for all the threads, unless the environment already chooses (see start_up.h).
 void shareOneHeap()
 {
@@ -219,12 +233,11 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     shareOneHeap();
     // First, so that loading the font configuration overlaps connecting to the display.
     const FontConfigWarmUp fontConfig;
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
     // The installed desktop entry's name: on Wayland it is the window's app id, by which the
     // compositor finds the entry's name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("calcolatrice"));
     useWholePixelRatios();
+    repaintBySocketUnderFewFiles();
     auto application = std::make_unique<QApplication>(argc, argv);
     // Set before any window exists, so the main window and the error boxes all carry it, in
     // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes

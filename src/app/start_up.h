@@ -17,9 +17,6 @@ namespace calc {
 // - the font configuration loads on a thread of its own while the toolkit connects to the
 //   display, where parsing it held up the window's first font: the window maps about a tenth
 //   sooner (64 against 70 ms on a busy machine);
-// - repaints go to the X server by its socket, not shared memory, unless the environment
-//   already chooses: with shared memory each repaint first waited for the server to finish
-//   the last one, and the idle clock woke the program 3.1 times a second instead of 1.0;
 // - the window icon's sizes are each read as the PNG they are: left to guess, the image
 //   reader loads the GIF, ICO and JPEG plugins (and libjpeg) only to ask them about the
 //   file. That saves 0.1 MiB of resident memory; start-up time shows no difference;
@@ -30,10 +27,15 @@ namespace calc {
 // - those two sizes are read from the resources whenever a window needs them and not kept
 //   decoded, which held 0.35 MiB of private memory for good;
 // - once the first frame is out, the heap that building the window left free is given back
-//   to the system (malloc_trim).
+//   to the system (malloc_trim);
 // - all threads share one heap: each thread's own heap reserved 64 MiB of address space, which
 //   took the program from 103 to 233 MiB of it and, under ulimit -v, left an error box no
 //   memory; start-up time and resident memory show no difference.
+// Repaints reach the X server through shared memory, as in any Qt program: sending them by the
+// socket instead (QT_XCB_NO_MITSHM, which the environment may still set) saved one wake-up a
+// second while the clock runs, but kept a copy of the whole window in private memory (about
+// 0.5 MiB, a sixth of it) and another in the server. Under a limit of fewer than 64 open
+// files they go by the socket after all: the shared image takes a descriptor per window.
 // It also names the desktop entry, which is the window's app id on Wayland, and scales by
 // whole device pixel ratios (useWholePixelRatios).
 // Returns once the font configuration is loaded and the icon set for every window.
