@@ -12,30 +12,31 @@
 namespace calc {
 
 // Creates the toolkit's application object from `argc` and `argv`, which must outlive it,
-// with the start-up measures that pay, each measured against the same build without it by
-// bench/run's map watcher (30 interleaved pairs) or by bench/run's idle figures:
+// with the start-up measures that pay, each measured against the same build without it with
+// bench/run's rows (named here; the figures are in its output and the README's table):
 // - the font configuration loads on a thread of its own while the toolkit connects to the
-//   display, where parsing it held up the window's first font: the window maps about a tenth
-//   sooner (64 against 70 ms on a busy machine);
+//   display, where parsing it held up the window's first font: the window maps sooner
+//   ("start-up: exec to window mapped");
 // - the window icon's sizes are each read as the PNG they are: left to guess, the image
 //   reader loads the GIF, ICO and JPEG plugins (and libjpeg) only to ask them about the
-//   file. That saves 0.1 MiB of resident memory; start-up time shows no difference;
+//   file, which costs resident memory ("memory: resident set") and no start-up time;
 // - the icon's 128 and 256 pixel sizes are given to the windows once the first window has
 //   drawn its first frame: sent before the map request, they made the window map later
-//   (1.13 against 1.01 times the reference's start-up, 21 pairs), and sent in the event
-//   loop's first turn they held back the first frame instead;
+//   ("start-up: exec to window mapped"), and sent in the event loop's first turn they held
+//   back the first frame instead ("start-up: exec to first complete frame");
 // - those two sizes are read from the resources whenever a window needs them and not kept
-//   decoded, which held 0.35 MiB of private memory for good;
+//   decoded, which held private memory for good ("memory: private dirty (anonymous)");
 // - once the first frame is out, the heap that building the window left free is given back
 //   to the system (malloc_trim);
 // - all threads share one heap: each thread's own heap reserved 64 MiB of address space, which
-//   took the program from 103 to 233 MiB of it and, under ulimit -v, left an error box no
-//   memory; start-up time and resident memory show no difference.
+//   more than doubled the program's and, under ulimit -v, left an error box no memory;
+//   start-up time and resident memory show no difference.
 // Repaints reach the X server through shared memory, as in any Qt program: sending them by the
 // socket instead (QT_XCB_NO_MITSHM, which the environment may still set) saved one wake-up a
-// second while the clock runs, but kept a copy of the whole window in private memory (about
-// 0.5 MiB, a sixth of it) and another in the server. Under a limit of fewer than 64 open
-// files they go by the socket after all: the shared image takes a descriptor per window.
+// second while the clock runs ("idle: wake-ups per second"), but kept a copy of the whole
+// window in private memory ("memory: private dirty (anonymous)") and another in the server.
+// Under a limit of fewer than 64 open files they go by the socket after all: the shared image
+// takes a descriptor per window.
 // It also names the desktop entry, which is the window's app id on Wayland, and scales by
 // whole device pixel ratios (useWholePixelRatios).
 // Returns once the font configuration is loaded and the icon set for every window.
