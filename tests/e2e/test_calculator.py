@@ -90,7 +90,10 @@ class CalculatorTest(harness.DesktopTestCase):
             self.app.set_field("edit2", "5")
             self.app.click(self.app.field("Edit1"))
             self.app.key("ctrl+a", "ctrl+v")
-            self.app.wait_for_field("Edit1", pasted)
+            # Qt 6.11's accessible text of a line edit gives a line break as a space (Qt 6.4
+            # and 6.8 give the break); the field holds the break all the same, as the box shows.
+            harness.wait_for(lambda: harness.text_of(self.app.field("Edit1"))
+                             in (pasted, pasted.replace("\n", " ")), "Edit1 to show the paste")
             self.app.press("Addiz")
             box = self.app.error_box()
             self.assertEqual(box.texts(),
