@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>
@@ -697,9 +698,13 @@ void TestClock::timeOfDayInLocalZone()
 void TestClock::timeIsTheCurrentLocalTime()
 {
     qputenv("TZ", "UTC");
-    const std::time_t before = std::time(nullptr);
+    // The precise clock, as the program reads: time() comes from the kernel's coarse clock,
+    // which may still show the last second for a few milliseconds after it has turned.
+    const auto wallSecond
+        = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+    const std::time_t before = wallSecond();
     const TimeOfDay now = calc::Time();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = wallSecond();
 
     QVERIFY(now.millisecond >= 0 && now.millisecond < 1000);
     const std::time_t secondOfDay = now.hour * 3600 + now.minute * 60 + now.second;
