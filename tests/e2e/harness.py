@@ -296,4 +296,8 @@ class DesktopTestCase(unittest.TestCase):
         outcome = super().run(result)
         if result and len(result.failures) + len(result.errors) > failures:
             sys.stderr.write(self.desktop.logs())
+            self.report_failure()
         return outcome
+
+    def report_failure(self):
+        """What a class adds to the desktop's logs when one of its tests fails."""

@@ -7,7 +7,6 @@ transcript is printed."""
 
 import re
 import sys
-import unittest
 
 import harness
 import screen_reader
@@ -21,31 +20,22 @@ def numbers(said):
     return re.findall(r"\d+", " ".join(said))
 
 
-class ScreenReaderTest(unittest.TestCase):
+class ScreenReaderTest(harness.DesktopTestCase):
     """One run of the program under Orca, step by step: each step starts where the last ended."""
+
+    desktop_options = {"env": {"LANG": LOCALE}}
 
     @classmethod
     def setUpClass(cls):
-        if harness.BINARY is None:
-            raise unittest.SkipTest("run through harness.main() with the binary's path")
-        cls.desktop = harness.Desktop(env={"LANG": LOCALE}).__enter__()
+        super().setUpClass()
         try:
             cls.reader = screen_reader.start(cls.desktop, LOCALE)
         except BaseException:
             cls.desktop.close()
             raise
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
-    def run(self, result=None):
-        failures = len(result.failures) + len(result.errors) if result else 0
-        outcome = super().run(result)
-        if result and len(result.failures) + len(result.errors) > failures:
-            sys.stderr.write(self.desktop.logs())
-            sys.stderr.write(f"--- spoken\n{self.reader.transcript()}\n")
-        return outcome
+    def report_failure(self):
+        sys.stderr.write(f"--- spoken\n{self.reader.transcript()}\n")
 
     def keys(self, *keys):
         """Presses keys, each a key of xdotool's or "type:TEXT", after a fresh mark."""
