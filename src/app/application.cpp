@@ -40,6 +40,10 @@ void showCriticalBox(QWidget *over, const QString &title, const QString &text)
         if (label->text() == text)
             label->setAccessibleName(spoken);
     }
+    // The message is the box's description too: the style makes its label selectable, so
+    // focusable, and newer screen readers (Orca 51) read no focusable label of an alert that
+    // appears, only its title and description.
+    box.setAccessibleDescription(spoken);
     box.setWindowModality(Qt::ApplicationModal);
     // The icon's small sizes, not the main window's whole set: the large ones would hold back
     // the box's first frame, and follow it (see startToolkit).

@@ -17,6 +17,10 @@ void Announcer::announce(const QString &message)
     m_message = message;
     if (!QAccessible::isActive())
         return;
+    // Screen readers keep the names they have read: the new one is told first, or the showing
+    // would speak the last message again (Orca 48 does).
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     // Screen readers take a notification's showing as the moment to speak it.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
