@@ -16,6 +16,35 @@ IDLE_SECONDS = 10
 TIME = re.compile(r"\d{1,2}[:.]\d\d[:.]\d\d")
 
 
+# xdotool presses the modifiers of the first entry the keymap lists for a key's level, and newer
+# keymaps (Debian unstable's) list Alt first for the keypad minus: by name, the key would reach
+# Orca as Alt+KP_Subtract, and the field as a typed "-". By its key code it is the bare key.
+KEYCODE_OF = """\
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+print(x11.XKeysymToKeycode(x11.XOpenDisplay(None), x11.XStringToKeysym(sys.argv[1].encode())))
+"""
+BARE_KEYS = ("KP_Subtract",)
+
+# The role word Orca says comes from the accessibility library's own catalogue, not from ours:
+# Debian 13's Italian one has no entry for the button role's newer name, so it says "button".
+# An older library (Debian 12's) has no such call and asks the program, whose toolkit's
+# catalogue says "pulsante".
+ROLE_NAME = """\
+import locale, sys
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+locale.setlocale(locale.LC_ALL, "")
+if hasattr(Atspi, "role_get_localized_name"):
+    print(Atspi.role_get_localized_name(getattr(Atspi.Role, sys.argv[1])))
+"""
+
+
 def numbers(said):
     return re.findall(r"\d+", " ".join(said))
 
@@ -30,6 +59,11 @@ class ScreenReaderTest(harness.DesktopTestCase):
         super().setUpClass()
         try:
             cls.reader = screen_reader.start(cls.desktop, LOCALE)
+            cls.keycodes = {key: cls.desktop.run([sys.executable, "-c", KEYCODE_OF, key]).strip()
+                            for key in BARE_KEYS}
+            cls.button_word = cls.desktop.run(
+                [sys.executable, "-c", ROLE_NAME, "PUSH_BUTTON"],
+                env=dict(cls.desktop.env, LC_ALL=LOCALE, LANGUAGE="")).strip() or "pulsante"
         except BaseException:
             cls.desktop.close()
             raise
@@ -44,7 +78,7 @@ class ScreenReaderTest(harness.DesktopTestCase):
             if key.startswith("type:"):
                 self.app.type(key[len("type:"):])
             else:
-                self.app.key(key)
+                self.app.key(self.keycodes.get(key, key))
 
     def said_after(self, predicate, what, *keys):
         self.keys(*keys)
@@ -111,7 +145,8 @@ class ScreenReaderTest(harness.DesktopTestCase):
         with self.subTest("flat review reads a button's key"):
             self.review_line_with("Addiz")
             self.review_item("Addiz")
-            said = self.said_after(self.heard("pulsante"), "the button", "Insert+KP_Begin")
+            self.assertIn(self.button_word, ("pulsante", "button"))
+            said = self.said_after(self.heard(self.button_word), "the button", "Insert+KP_Begin")
             self.assertIn("Alt+A", " ".join(said).replace(" + ", "+"))
 
         with self.subTest("flat review reads the clock"):
