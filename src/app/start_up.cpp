@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
@@ -60,10 +59,11 @@ private:
     std::thread m_thread;
 };
 
-// The window icon, read from the program's resources when the toolkit asks for a size. The
-// toolkit asks for every size once per window, to send them to the window system; the small
-// sizes are kept once read, the 128 and 256 pixel ones are not: decoded, they alone would hold
-// a third of a megabyte for the program's lifetime.
+// The window icon, read from the program's resources whenever the toolkit asks for a size.
+// The toolkit asks for every size once per window, to send them to the window system, and
+// keeps none of them; neither does this engine: decoded, the sizes would hold private memory
+// for the program's lifetime (a third of a megabyte for the 128 and 256 pixel ones, and each
+// engine its own copy of the small ones), where reading a size again costs microseconds.
 class ResourceIconEngine final : public QIconEngine {
 public:
     explicit ResourceIconEngine(QList<int> sizes)
@@ -78,13 +78,7 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
     {
-        const int side = nearestSize(size);
-        QPixmap pixmap = m_kept.value(side);
-        if (pixmap.isNull()) {
-            pixmap = read(side);
-            if (side <= largestKept)
-                m_kept.insert(side, pixmap);
-        }
+        QPixmap pixmap = read(nearestSize(size));
         if (pixmap.size() != size && !pixmap.isNull())
             pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return pixmap;
@@ -108,8 +102,6 @@ public:
     QString key() const override { return QStringLiteral("calcolatrice-resource"); }
 
 private:
-    static constexpr int largestKept = 64;
-
     ResourceIconEngine(const ResourceIconEngine &) = default;
 
     static QPixmap read(int side)
@@ -133,7 +125,6 @@ private:
     }
 
     QList<int> m_sizes; // ascending, never empty
-    QHash<int, QPixmap> m_kept;
 };
 
 QIcon iconOfSizes(QList<int> sizes)

@@ -24,8 +24,8 @@ namespace calc {
 //   drawn its first frame: sent before the map request, they made the window map later
 //   ("start-up: exec to window mapped"), and sent in the event loop's first turn they held
 //   back the first frame instead ("start-up: exec to first complete frame");
-// - those two sizes are read from the resources whenever a window needs them and not kept
-//   decoded, which held private memory for good ("memory: private dirty (anonymous)");
+// - every size is read from the resources whenever a window needs it and not kept decoded,
+//   which held private memory for good ("memory: private dirty (anonymous)");
 // - once the first frame is out, the heap that building the window left free is given back
 //   to the system (malloc_trim);
 // - all threads share one heap: each thread's own heap reserved 64 MiB of address space, which
