@@ -10,8 +10,10 @@ class QCoreApplication;
 
 namespace calc {
 
-// Installs Qt's Italian translation for the application's lifetime. Without it (the file is
-// missing or unreadable) the toolkit's texts stay in English and nothing else changes.
+// Installs Qt's Italian translation for the application's lifetime, read when the toolkit first
+// asks for a text, and sets the application's layout direction to left to right, as Italian
+// reads. Without it (the file is missing or unreadable) the toolkit's texts stay in English and
+// nothing else changes.
 bool installItalianQtTexts(QCoreApplication &application);
 
 } // namespace calc

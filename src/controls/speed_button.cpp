@@ -3,6 +3,8 @@
 
 #include "controls/speed_button.h"
 
+#include <QEvent>
+
 namespace calc {
 
 SpeedButton::SpeedButton(QWidget *parent)
@@ -15,12 +17,26 @@ SpeedButton::SpeedButton(QWidget *parent)
 
 void SpeedButton::setCommandKeys(const QString &command, const QList<QKeySequence> &keys)
 {
+    m_command = command;
     m_keys = keys;
+    m_toolTipComposed = false;
+}
+
+bool SpeedButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_toolTipComposed)
+        composeToolTip();
+    return QPushButton::event(event);
+}
+
+void SpeedButton::composeToolTip()
+{
+    m_toolTipComposed = true;
     QStringList names;
-    for (const QKeySequence &key : keys)
+    for (const QKeySequence &key : std::as_const(m_keys))
         names << key.toString(QKeySequence::NativeText);
     setToolTip(
-        names.isEmpty() ? command : command + QStringLiteral(" (%1)").arg(names.join(u", ")));
+        names.isEmpty() ? m_command : m_command + QStringLiteral(" (%1)").arg(names.join(u", ")));
 }
 
 } // namespace calc

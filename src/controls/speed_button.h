@@ -29,12 +29,22 @@ public:
     void setCaption(const QString &caption) { setText(caption); }
     QString caption() const { return text(); }
 
-    // Names the command in the tooltip, followed by its keys: "Addizione (Alt+A)".
+    // Names the command in the tooltip, followed by its keys: "Addizione (Alt+A)". The tooltip
+    // is composed when it is first to be shown: the keys' names are the toolkit's translated
+    // texts, and asking for them reads the translation (see app/qt_texts.h), which the window
+    // does not need to start.
     void setCommandKeys(const QString &command, const QList<QKeySequence> &keys);
     const QList<QKeySequence> &commandKeys() const { return m_keys; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void composeToolTip();
+
+    QString m_command;
     QList<QKeySequence> m_keys;
+    bool m_toolTipComposed = true;
 
     Q_DISABLE_COPY_MOVE(SpeedButton)
 };

@@ -6,6 +6,7 @@
 
 #include "controls/accessible_speed_button.h"
 #include "controls/speed_button.h"
+#include "support/tool_tip.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -210,7 +211,7 @@ void TestSpeedButton::showsItsKeysWithoutUnderliningThem()
 
     m_button->setAccessibleDescription(QStringLiteral("Somma il primo e il secondo numero"));
     m_button->setCommandKeys(QStringLiteral("Addizione"), keys);
-    QCOMPARE(m_button->toolTip(), toolTip);
+    QCOMPARE(calc::test::shownToolTip(*m_button), toolTip);
     QCOMPARE(m_button->text(), QStringLiteral("Addiz"));
 
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_button);

@@ -8,6 +8,7 @@
 #include "controls/label.h"
 #include "controls/memo.h"
 #include "support/form_driver.h"
+#include "support/tool_tip.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -115,10 +116,10 @@ void TestCommandKeys::buttonsTellTheirKeysAndWhatTheyDo()
     QFETCH(QString, toolTip);
     QFETCH(QString, description);
 
-    const SpeedButton *shown = m_form->*button;
+    SpeedButton *shown = m_form->*button;
     // The caption as designed: no letter underlined for the key.
     QCOMPARE(shown->text(), caption);
-    QCOMPARE(shown->toolTip(), toolTip);
+    QCOMPARE(calc::test::shownToolTip(*shown), toolTip);
     QCOMPARE(shown->accessibleDescription(), description);
     QCOMPARE(shown->focusPolicy(), Qt::NoFocus);
 }
