@@ -333,16 +333,33 @@ class Desktop(Session):
         self.screen = screen
         self._window_manager = window_manager
         self._servers = {}
+        self._openbox = None
         self.display = None
 
     def start_displays(self):
         self.display = self.add_display()
         self.env["DISPLAY"] = self.display
         if self._window_manager:
-            self.start("openbox", ["openbox", "--sm-disable", "--config-file",
-                                   str(OPENBOX_CONFIG)])
-            wait_until(lambda: self.run(["wmctrl", "-m"], check=False) is not None,
-                       "the window manager", START_SECONDS)
+            self._start_window_manager()
+
+    def _start_window_manager(self):
+        self._openbox = self.start("openbox", ["openbox", "--sm-disable", "--config-file",
+                                               str(OPENBOX_CONFIG)])
+        wait_until(lambda: self.run(["wmctrl", "-m"], check=False) is not None,
+                   "the window manager", START_SECONDS)
+
+    def forget_gone_windows(self):
+        """Makes sure the window manager takes on the next window. openbox keeps a client for
+        a window that was destroyed while it was taking it on (a program that ends just as
+        its window maps), and then ignores a new window that the X server gives the same id;
+        with no program running, any window still on its list is such a one, and openbox
+        starts afresh."""
+        listed = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False) or ""
+        if "0x" not in listed:
+            return
+        self._openbox.stop()
+        self.forget(self._openbox)
+        self._start_window_manager()
 
     def add_display(self, screen=None, auth=None):
         """Starts one more X server; returns its display name, ":N". With `auth`, an

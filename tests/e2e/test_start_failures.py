@@ -96,6 +96,7 @@ class Start:
 
     def __init__(self, desktop, prefix=(), env=None, user=None):
         self.desktop = desktop
+        desktop.forget_gone_windows()
         self.folder = tempfile.TemporaryDirectory(prefix="calc-limit-")
         folder = self.folder.name
         runtime = os.path.join(folder, "runtime")
@@ -122,8 +123,15 @@ class Start:
             self.seconds = time.monotonic() - started
             self.outcome = "ended" if self.window == "ended" else "runs"
             if self.outcome == "runs":
-                self.drawn, self.ticking, self.boxed, self.exit_status = self._use()
-            else:
+                try:
+                    self.drawn, self.ticking, self.boxed, self.exit_status = self._use()
+                except (AssertionError, ValueError, subprocess.SubprocessError):
+                    # Its window may show for a moment before a start that leaves too little
+                    # room to work ends.
+                    if self.popen.poll() is None or self.popen.returncode == 0:
+                        raise
+                    self.outcome = "ended"
+            if self.outcome == "ended":
                 self.exit_status = self.popen.returncode
         finally:
             if self.popen.poll() is None:
