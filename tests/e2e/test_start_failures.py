@@ -79,6 +79,9 @@ THREADS = (1, 2, 3, 4)
 # program runs: its own line and its own exit status.
 LOADER = ("error while loading shared libraries", 127)
 UNPRIVILEGED = "nobody"
+# The limit counts the processes and threads of the real user in its user namespace: in one of
+# its own, it counts the calculator's alone, whatever else runs as that user on the machine.
+OWN_NAMESPACE = ["unshare", "--user", "--map-current-user"]
 
 
 def authority_file(path):
@@ -253,25 +256,18 @@ class StartUnderLimitsTest(harness.DesktopTestCase):
                                          loader=True)
 
     def test_threads(self):
-        # The limit counts every process and thread of the real user, and binds no one as root:
-        # the rows run as a user that runs nothing else.
+        # The limit binds no one as root: the rows run as an unprivileged user, in a user
+        # namespace of their own (see OWN_NAMESPACE).
         user = pwd.getpwnam(UNPRIVILEGED)
-        def owner(pid):
-            try:
-                return os.stat(f"/proc/{pid}").st_uid
-            except FileNotFoundError:
-                return None
-
-        others = [p for p in os.listdir("/proc") if p.isdigit() and owner(p) == user.pw_uid]
-        if others:
-            self.skipTest(f"{UNPRIVILEGED} runs processes already: {others}")
         if not os.access(harness.BINARY, os.X_OK, effective_ids=False) or subprocess.run(
                 ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
-                 "--clear-groups", "test", "-x", harness.BINARY]).returncode:
-            self.skipTest(f"{UNPRIVILEGED} cannot run {harness.BINARY}")
+                 "--clear-groups", *OWN_NAMESPACE, "test", "-x", harness.BINARY]).returncode:
+            self.skipTest(f"{UNPRIVILEGED} cannot run {harness.BINARY} in a user namespace of "
+                          "its own (not root, or a chroot)")
         for threads in THREADS:
             with self.subTest(threads=threads):
-                start = Start(self.desktop, ["prlimit", f"--nproc={threads}"], user=user)
+                start = Start(self.desktop, [*OWN_NAMESPACE, "prlimit", f"--nproc={threads}"],
+                              user=user)
                 self.assert_runs_or_says(f"threads {threads}", start,
                                          "no thread could be created")
 
