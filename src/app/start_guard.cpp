@@ -207,12 +207,8 @@ void onCrash(int signal)
     bool x11Tried = false;
     {
         const std::lock_guard guard(start.lock);
-        const QString noFiles = QString::fromLocal8Bit(std::strerror(EMFILE));
-        for (const HeldMessage &held : std::as_const(start.held)) {
-            if (held.text.contains(noFiles))
-                failWith(start.filesLine);
+        for (const HeldMessage &held : std::as_const(start.held))
             x11Tried |= held.category != nullptr && std::strcmp(held.category, "qt.qpa.xcb") == 0;
-        }
     }
     failWith(windowSystemProblem(message, x11Tried));
 }
@@ -225,6 +221,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     // never draws (no thread reads the X server's events) or a wait that never ends (D-Bus).
     if (message.startsWith(u"QThread::start: Thread creation error"))
         failWith(shortOfMemory() ? start.memoryLine : start.threadsLine);
+    // ... and of a file it could not open, and goes on without it: an input method, a plugin.
+    if (message.contains(QString::fromLocal8Bit(std::strerror(EMFILE))))
+        failWith(start.filesLine);
     std::unique_lock guard(start.lock);
     if (!start.watching) {
         guard.unlock();

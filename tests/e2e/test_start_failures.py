@@ -68,12 +68,12 @@ class StartFailureTest(unittest.TestCase):
 
 MB = 1 << 20
 # Where this machine's boundaries lay when the sweep was written: the dynamic loader's own line
-# below 76 MB; from 108 MB the window; open files from 8; threads from 3. Each side of each is
+# below 76 MB; from 108 MB the window; open files from 9; threads from 3. Each side of each is
 # run every time; a boundary that moves still passes, as long as each row is one outcome or the
 # other.
 BOUNDARY_MB = (40, 74, 76, 90, 92, 96, 100, 104, 106, 108, 110, 200)
 FULL_MB = tuple(range(40, 201, 2))
-FILES = (3, 4, 7, 8, 10)
+FILES = (3, 4, 7, 8, 9, 10)
 THREADS = (1, 2, 3, 4)
 # What the run-time loader says when it cannot map the program's libraries, before any of the
 # program runs: its own line and its own exit status.
