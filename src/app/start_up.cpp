@@ -3,6 +3,8 @@
 
 #include "app/start_up.h"
 
+#include "base/address_space.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -173,8 +175,12 @@ private:
                 xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         }
         for (QWidget *widget : QApplication::topLevelWidgets()) {
+            // Qt's xcb code makes the sizes' pixels without checking that it got the memory:
+            // short of room (a refused paste under a limit of address space) the window keeps
+            // the small sizes, and the next expose tries again.
             if (widget->windowHandle() == &window
-                && !widget->windowIcon().availableSizes().contains(QSize(largest, largest)))
+                && !widget->windowIcon().availableSizes().contains(QSize(largest, largest))
+                && hasRoomFor(windowWorkRoom))
                 widget->setWindowIcon(iconOfSizes({ 16, 24, 32, 48, 64, 128, largest }));
         }
         if (!m_trimmed) {
