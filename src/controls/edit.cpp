@@ -3,6 +3,7 @@
 
 #include "controls/edit.h"
 
+#include "base/address_space.h"
 #include "base/exception.h"
 #include "controls/event_guard.h"
 
@@ -25,6 +26,7 @@
 #    include <malloc.h>
 #endif
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace calc {
@@ -33,6 +35,7 @@ namespace {
 
 constexpr const char *pasteRefused
     = "Testo troppo lungo: non c'\u00e8 memoria sufficiente per incollarlo.";
+constexpr const char *typingRefused = "Non c'\u00e8 memoria sufficiente per scrivere nel campo.";
 
 std::string tooLongMessage()
 {
@@ -47,19 +50,17 @@ std::string tooLongMessage()
 constexpr size_t bytesPerCharacter = 96;
 // Left over after a paste for the window to go on: laying out, painting, an error box. Qt's
 // windowing code does not survive an allocation that fails, so the paste must not take the
-// last of the memory.
-constexpr size_t workingRoom = size_t(16) << 20;
+// last of the memory. Fetching the clipboard's text is Qt's too, and needs as much to start.
+constexpr size_t pastingRoom = size_t(16) << 20;
+// A key or an input method's few characters need only the room a window's own work needs.
+constexpr size_t typingRoom = windowWorkRoom;
 
-// Throws std::bad_alloc unless a field of `characters` would fit in memory now, with working
-// room to spare. Only asked for, never touched, the block costs no resident memory.
-void ensureRoomFor(qsizetype characters)
+// Throws std::bad_alloc unless a field of `characters` would fit in memory now, with `room`
+// to spare.
+void ensureRoomFor(qsizetype characters, size_t room)
 {
-    const size_t bytes = size_t(characters) * bytesPerCharacter + workingRoom;
-    // A probe of the allocator itself, never used, so nothing to own.
-    void *room = std::malloc(bytes); // NOLINT(cppcoreguidelines-no-malloc)
-    if (!room)
+    if (!hasRoomFor(size_t(characters) * bytesPerCharacter + room))
         throw std::bad_alloc();
-    std::free(room); // NOLINT(cppcoreguidelines-no-malloc)
 }
 
 // Freed blocks of a long text stay with the allocator unless it is told to give them back.
@@ -151,7 +152,7 @@ template<typename Action> void Edit::guarded(Action &&action)
     }
 }
 
-bool Edit::admits(qsizetype inserted, qsizetype replaced)
+bool Edit::admits(qsizetype inserted, qsizetype replaced, Entry entry)
 {
     bool admitted = false;
     guarded([&] {
@@ -159,32 +160,43 @@ bool Edit::admits(qsizetype inserted, qsizetype replaced)
         if (after > maxTextLength)
             throw StandardError(tooLongMessage());
         try {
-            ensureRoomFor(after);
+            ensureRoomFor(after, entry == Entry::Typed ? typingRoom : pastingRoom);
         } catch (const std::bad_alloc &) {
-            throw StandardError(pasteRefused);
+            throw StandardError(entry == Entry::Typed ? typingRefused : pasteRefused);
         }
         admitted = true;
     });
     return admitted;
 }
 
-bool Edit::admitsSelectionOf(QClipboard::Mode mode)
+template<typename Fetch> std::optional<qsizetype> Edit::fetchedLength(Fetch &&fetch)
 {
-    qsizetype pasted = 0;
-    bool fetched = false;
+    std::optional<qsizetype> length;
     guarded([&] {
         try {
-            pasted = QGuiApplication::clipboard()->text(mode).size();
+            // Qt's fetch allocates as the text comes, unchecked: it starts only with room to
+            // spare.
+            ensureRoomFor(0, pastingRoom);
+            length = fetch().size();
         } catch (const std::bad_alloc &) {
+            // What the fetch took is given back before the box opens.
+            giveBackFreedMemory();
             throw StandardError(pasteRefused);
         }
-        fetched = true;
     });
     // The fetched copy is gone: a refused megabyte leaves nothing behind.
-    if (pasted > maxTextLength)
+    if (length && *length > maxTextLength)
         giveBackFreedMemory();
+    return length;
+}
+
+bool Edit::admitsSelectionOf(QClipboard::Mode mode)
+{
+    const std::optional<qsizetype> pasted
+        = fetchedLength([mode] { return QGuiApplication::clipboard()->text(mode); });
     // Qt pastes the X selection at the caret, the clipboard in place of the selection.
-    return fetched && admits(pasted, mode == QClipboard::Clipboard ? selectionLength() : 0);
+    return pasted
+        && admits(*pasted, mode == QClipboard::Clipboard ? selectionLength() : 0, Entry::Pasted);
 }
 
 void Edit::pasteFrom(QClipboard::Mode mode)
@@ -203,7 +215,7 @@ void Edit::pasteFrom(QClipboard::Mode mode)
 
 void Edit::replaceSelectedText(const QString &text)
 {
-    if (isReadOnly() || !admits(text.size(), selectionLength()))
+    if (isReadOnly() || !admits(text.size(), selectionLength(), Entry::Pasted))
         return;
     insert(text);
 }
@@ -305,7 +317,8 @@ void Edit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (!isReadOnly() && typesText(*event) && !admits(event->text().size(), selectionLength())) {
+    if (!isReadOnly() && typesText(*event)
+        && !admits(event->text().size(), selectionLength(), Entry::Typed)) {
         event->accept();
         return;
     }
@@ -317,7 +330,7 @@ void Edit::inputMethodEvent(QInputMethodEvent *event)
     const qsizetype replaced
         = event->replacementLength() > 0 ? event->replacementLength() : selectionLength();
     if (!isReadOnly() && !event->commitString().isEmpty()
-        && !admits(event->commitString().size(), replaced)) {
+        && !admits(event->commitString().size(), replaced, Entry::Typed)) {
         event->accept();
         return;
     }
@@ -356,17 +369,9 @@ void Edit::dropEvent(QDropEvent *event)
     // A move within the field takes nothing in; anything else is a paste where it falls.
     const bool moves = event->source() == this && event->dropAction() == Qt::MoveAction;
     if (!isReadOnly() && !moves && event->mimeData()->hasText()) {
-        qsizetype dropped = 0;
-        bool fetched = false;
-        guarded([&] {
-            try {
-                dropped = event->mimeData()->text().size();
-            } catch (const std::bad_alloc &) {
-                throw StandardError(pasteRefused);
-            }
-            fetched = true;
-        });
-        if (!fetched || !admits(dropped, 0)) {
+        const std::optional<qsizetype> dropped
+            = fetchedLength([event] { return event->mimeData()->text(); });
+        if (!dropped || !admits(*dropped, 0, Entry::Pasted)) {
             event->ignore();
             return;
         }

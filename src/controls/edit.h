@@ -20,6 +20,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 
 namespace calc {
 
@@ -74,9 +75,15 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // What brings the text in: a key or an input method's few characters, or a paste, a drop
+    // or a screen reader's text of any length.
+    enum class Entry { Typed, Pasted };
     // Whether `inserted` may take the selection's place; reports through the guard why not.
-    bool admits(qsizetype inserted, qsizetype replaced);
+    bool admits(qsizetype inserted, qsizetype replaced, Entry entry);
     bool admitsSelectionOf(QClipboard::Mode mode);
+    // The length of the text `fetch` gets from Qt (the clipboard's, a drop's), or none when it
+    // does not fit in memory, which is reported through the guard.
+    template<typename Fetch> std::optional<qsizetype> fetchedLength(Fetch &&fetch);
     // Runs `action` as the event guard runs a handler; a refusal is reported there.
     template<typename Action> void guarded(Action &&action);
     void updateCaretBlink();

@@ -13,6 +13,7 @@ from harness import Atspi, wait_for
 
 REFUSED = "Testo troppo lungo: non c'è memoria sufficiente per incollarlo."
 TOO_LONG = "Testo troppo lungo: un campo contiene al massimo 15.000 caratteri."
+TYPING_REFUSED = "Non c'è memoria sufficiente per scrivere nel campo."
 # The most characters a field holds.
 LONGEST = 15_000
 # A 10 MB paste is fetched from the clipboard before it is refused; on a loaded machine that
@@ -105,6 +106,30 @@ class PasteRound:
         self.app.press("Addiz")
         self.app.wait_for_field("Edit3", "5")
         return True
+
+    def typing_outcome(self):
+        """Types a digit into the emptied Edit1: "typed" when it shows, "refused" when a box says
+        there is no memory for it (and is closed)."""
+        field = self.app.field("Edit1")
+        self.app.click(field)
+        self.app.type("2")
+
+        def answered():
+            if not self.app.process.running():
+                raise AssertionError(f"the calculator ended ({self.app.process.popen.returncode})"
+                                     f":\n{self.app.process.log()}")
+            if Atspi.Text.get_text(field, 0, -1) == "2":
+                return "typed"
+            return "refused" if self.app.open_box() else None
+
+        outcome = wait_for(answered, "the digit or a box")
+        if outcome == "refused":
+            box = self.app.error_box()
+            texts = box.texts()
+            box.click_ok()
+            if texts != [TYPING_REFUSED]:
+                raise AssertionError(f"typing was refused with {texts}")
+        return outcome
 
     def end(self):
         self.app.process.stop()

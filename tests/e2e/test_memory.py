@@ -9,9 +9,19 @@ import sys
 
 import harness
 from harness import Atspi
-from paste_memory import LONGEST, REFUSED, TOO_LONG, TYPED, PasteRound
+from paste_memory import LONGEST, REFUSED, TOO_LONG, TYPED, PasteRound, status_kib
 
 MB = 1 << 20
+
+
+def started_size(desktop):
+    """The address space the calculator holds once started and typed in, in bytes."""
+    app = desktop.start_app()
+    try:
+        app.set_field("Edit1", TYPED)
+        return status_kib(app.process.pid, "VmSize") * 1024
+    finally:
+        app.process.stop()
 
 
 class PasteMemoryTest(harness.DesktopTestCase):
@@ -27,6 +37,16 @@ class PasteMemoryTest(harness.DesktopTestCase):
             (400 * MB, longest, None),
             (400 * MB, 10_000_000, TOO_LONG),
         ]
+        # Just above what the program holds: room to type (PasteRound types first, and the sum
+        # after), none for a paste, not even to fetch one; then room to fetch a megabyte or to
+        # start fetching it, and typing must work after it.
+        started = started_size(self.desktop)
+        rows += [
+            (started + 12 * MB, longest, REFUSED),
+            (started + 12 * MB, 10_000_000, REFUSED),
+            (started + 40 * MB, 10_000_000, TOO_LONG),
+            (started + 40 * MB, longest, None),
+        ]
         for limit, size, message in rows:
             with self.subTest(limit_mb=limit // MB, size=size):
                 paste = PasteRound(self.desktop, size, limit)
@@ -38,7 +58,8 @@ class PasteMemoryTest(harness.DesktopTestCase):
                         self.assertEqual(paste.outcome, "refused")
                         # A text too long may also be too large to fetch at all, and one too
                         # large to fetch is too long.
-                        self.assertIn(paste.refused_with, [[TOO_LONG], [REFUSED]])
+                        allowed = [[REFUSED]] if message == REFUSED else [[TOO_LONG], [REFUSED]]
+                        self.assertIn(paste.refused_with, allowed)
                         self.assertEqual(paste.box_title, harness.APP_TITLE)
                         self.assertEqual((paste.field_count, paste.field_head),
                                          (len(TYPED), TYPED))
@@ -48,6 +69,25 @@ class PasteMemoryTest(harness.DesktopTestCase):
                           f"resident {paste.before_kib // 1024} MB before, "
                           f"{paste.peak_kib // 1024} MB at the peak, "
                           f"{paste.after_kib // 1024} MB after Cancella", file=sys.stderr)
+                finally:
+                    paste.end()
+
+    def test_a_fetch_that_runs_out_of_memory_leaves_the_window_working(self):
+        # Where Qt's fetch of the clipboard starts (the paste's room is there) and runs out of
+        # memory on the way, in steps of a quarter megabyte: at some of them the error box
+        # crashed in Qt as the window system was sent the box's icon. What the failed fetch
+        # took, Qt does not give back, so the next key may find no room either: then it is
+        # refused, and said so.
+        started = started_size(self.desktop)
+        for extra_kib in range(16 * 1024, 24 * 1024, 256):
+            limit = started + extra_kib * 1024
+            with self.subTest(limit_kib=limit // 1024):
+                paste = PasteRound(self.desktop, 20_000_000, limit)
+                try:
+                    self.assertEqual(paste.outcome, "refused")
+                    self.assertIn(paste.refused_with, [[TOO_LONG], [REFUSED]])
+                    self.assertEqual((paste.field_count, paste.field_head), (len(TYPED), TYPED))
+                    self.assertIn(paste.typing_outcome(), ["typed", "refused"])
                 finally:
                     paste.end()
 
