@@ -10,6 +10,7 @@ listens on a socket in the session's runtime folder; its generic output module r
 of the caller's or of any other user's settings, sockets or sound is touched.
 """
 
+import os
 import time
 from pathlib import Path
 
@@ -108,9 +109,13 @@ class ScreenReader:
             str(self.socket), "--pid-file", str(root / "speechd.pid"), "--log-dir",
             str(root / "speechd-logs")], env=self.env)
         desktop.wait_until(self.socket.exists, "the speech server's socket", START_SECONDS)
+        # Orca will not start while the same user runs another Orca anywhere on the machine
+        # (another run of the tests): as root, it gets a process namespace of its own, where
+        # it sees its own processes only.
+        alone = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
         self.orca = session.start("orca", [
-            "orca", "--user-prefs", str(orca_dir), "--debug-file", str(root / "orca-debug.out")],
-            env=self.env)
+            *(alone if os.geteuid() == 0 else []), "orca", "--user-prefs", str(orca_dir),
+            "--debug-file", str(root / "orca-debug.out")], env=self.env)
         self._read_upto = 0
 
     def spoken(self):
