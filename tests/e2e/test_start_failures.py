@@ -257,17 +257,20 @@ class StartUnderLimitsTest(harness.DesktopTestCase):
 
     def test_threads(self):
         # The limit binds no one as root: the rows run as an unprivileged user, in a user
-        # namespace of their own (see OWN_NAMESPACE).
+        # namespace of their own (see OWN_NAMESPACE) where one can be made; in a chroot none
+        # can, and the limit counts what that user runs in the namespace the test runs in.
         user = pwd.getpwnam(UNPRIVILEGED)
-        if not os.access(harness.BINARY, os.X_OK, effective_ids=False) or subprocess.run(
+        def runs(*command):
+            return os.access(harness.BINARY, os.X_OK, effective_ids=False) and not subprocess.run(
                 ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
-                 "--clear-groups", *OWN_NAMESPACE, "test", "-x", harness.BINARY]).returncode:
-            self.skipTest(f"{UNPRIVILEGED} cannot run {harness.BINARY} in a user namespace of "
-                          "its own (not root, or a chroot)")
+                 "--clear-groups", *command, "test", "-x", harness.BINARY]).returncode
+
+        own = OWN_NAMESPACE if runs(*OWN_NAMESPACE) else []
+        if not own and not runs():
+            self.skipTest(f"{UNPRIVILEGED} cannot run {harness.BINARY}")
         for threads in THREADS:
             with self.subTest(threads=threads):
-                start = Start(self.desktop, [*OWN_NAMESPACE, "prlimit", f"--nproc={threads}"],
-                              user=user)
+                start = Start(self.desktop, [*own, "prlimit", f"--nproc={threads}"], user=user)
                 self.assert_runs_or_says(f"threads {threads}", start,
                                          "no thread could be created")
 
