@@ -72,25 +72,6 @@ class PasteMemoryTest(harness.DesktopTestCase):
                 finally:
                     paste.end()
 
-    def test_a_fetch_that_runs_out_of_memory_leaves_the_window_working(self):
-        # Where Qt's fetch of the clipboard starts (the paste's room is there) and runs out of
-        # memory on the way, in steps of a quarter megabyte: at some of them the error box
-        # crashed in Qt as the window system was sent the box's icon. What the failed fetch
-        # took, Qt does not give back, so the next key may find no room either: then it is
-        # refused, and said so.
-        started = started_size(self.desktop)
-        for extra_kib in range(16 * 1024, 24 * 1024, 256):
-            limit = started + extra_kib * 1024
-            with self.subTest(limit_kib=limit // 1024):
-                paste = PasteRound(self.desktop, 20_000_000, limit)
-                try:
-                    self.assertEqual(paste.outcome, "refused")
-                    self.assertIn(paste.refused_with, [[TOO_LONG], [REFUSED]])
-                    self.assertEqual((paste.field_count, paste.field_head), (len(TYPED), TYPED))
-                    self.assertIn(paste.typing_outcome(), ["typed", "refused"])
-                finally:
-                    paste.end()
-
     def test_screen_readers_are_not_sent_the_longest_paste(self):
         changes = []
         listener = Atspi.EventListener.new(
@@ -110,6 +91,29 @@ class PasteMemoryTest(harness.DesktopTestCase):
         finally:
             for event in ("object:text-changed", "object:text-caret-moved"):
                 listener.deregister(event)
+
+
+class FailedFetchTest(harness.DesktopTestCase):
+    """Its own class, so that ctest runs the sweep beside the rest."""
+
+    def test_a_fetch_that_runs_out_of_memory_leaves_the_window_working(self):
+        # Where Qt's fetch of the clipboard starts (the paste's room is there) and runs out of
+        # memory on the way, in steps of a quarter megabyte: at some of them the error box
+        # crashed in Qt as the window system was sent the box's icon. What the failed fetch
+        # took, Qt does not give back, so the next key may find no room either: then it is
+        # refused, and said so.
+        started = started_size(self.desktop)
+        for extra_kib in range(16 * 1024, 24 * 1024, 256):
+            limit = started + extra_kib * 1024
+            with self.subTest(limit_kib=limit // 1024):
+                paste = PasteRound(self.desktop, 20_000_000, limit)
+                try:
+                    self.assertEqual(paste.outcome, "refused")
+                    self.assertIn(paste.refused_with, [[TOO_LONG], [REFUSED]])
+                    self.assertEqual((paste.field_count, paste.field_head), (len(TYPED), TYPED))
+                    self.assertIn(paste.typing_outcome(), ["typed", "refused"])
+                finally:
+                    paste.end()
 
 
 if __name__ == "__main__":
