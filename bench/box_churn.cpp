@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "controls/edit.h"
 #include "controls/speed_button.h"
+#include "shown_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,8 +29,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -44,20 +43,12 @@ size_t heapInUse()
 
 int main(int argc, char *argv[])
 {
-    int boxes = 10000;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--boxes") == 0)
-            boxes = std::atoi(argv[i + 1]);
-    }
+    const int boxes = calc::bench::argument(argc, argv, "--boxes", 10000, 1);
     constexpr int warmUp = 100;
-    int qtArgc = 1;
-    char *qtArgv[] = { argv[0], nullptr };
-    QApplication qtApplication(qtArgc, qtArgv);
-    calc::Application application;
-    if (!application.createMainForm())
+    const calc::bench::ShownWindow shown(argv[0], calc::bench::ShownWindow::Platform::Environment);
+    if (!shown.form())
         return 1;
-    calc::TForm1 &form = *application.mainForm();
-    form.show();
+    calc::TForm1 &form = *shown.form();
     form.Edit1->setText(QStringLiteral("12a"));
     form.edit2->setText(QStringLiteral("5"));
 

@@ -20,6 +20,7 @@
 #include "base/exception.h"
 #include "controls/edit.h"
 #include "controls/speed_button.h"
+#include "shown_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,8 +32,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -132,34 +131,17 @@ double timeClick(BoxStopwatch &stopwatch, calc::TForm1 &form)
     return stopwatch.elapsedMs();
 }
 
-int argument(int argc, char *argv[], const char *name, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0)
-            return std::max(0, std::atoi(argv[i + 1]));
-    }
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const int runs = std::max(1, argument(argc, argv, "--runs", 15));
-    const int uncutRuns = argument(argc, argv, "--uncut-runs", 3);
+    const int runs = calc::bench::argument(argc, argv, "--runs", 15, 1);
+    const int uncutRuns = calc::bench::argument(argc, argv, "--uncut-runs", 3, 0);
 
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    char *qtArgv[] = { argv[0], nullptr };
-    int qtArgc = 1;
-    QApplication qtApplication(qtArgc, qtArgv);
-
-    calc::Application application;
-    if (!application.createMainForm())
+    const calc::bench::ShownWindow shown(argv[0], calc::bench::ShownWindow::Platform::Offscreen);
+    if (!shown.form())
         return 1;
-    calc::TForm1 &form = *application.mainForm();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 1;
+    calc::TForm1 &form = *shown.form();
 
     BoxStopwatch stopwatch;
     // Up to the longest text a field holds.

@@ -15,6 +15,7 @@
 
 #include "app/application.h"
 #include "controls/edit.h"
+#include "shown_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,15 +85,6 @@ Figures measure(QLineEdit &field, qsizetype length, int runs)
         median(blink) };
 }
 
-int argument(int argc, char *argv[], const char *name, int fallback)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0)
-            return std::max(1, std::atoi(argv[i + 1]));
-    }
-    return fallback;
-}
-
 std::vector<qsizetype> lengths(int argc, char *argv[])
 {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -115,20 +107,12 @@ std::vector<qsizetype> lengths(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    const int runs = argument(argc, argv, "--runs", 15);
+    const int runs = calc::bench::argument(argc, argv, "--runs", 15, 1);
 
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    char *qtArgv[] = { argv[0], nullptr };
-    int qtArgc = 1;
-    QApplication qtApplication(qtArgc, qtArgv);
-
-    calc::Application application;
-    if (!application.createMainForm())
+    const calc::bench::ShownWindow shown(argv[0], calc::bench::ShownWindow::Platform::Offscreen);
+    if (!shown.form())
         return 1;
-    calc::TForm1 &form = *application.mainForm();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        return 1;
+    calc::TForm1 &form = *shown.form();
     calc::Edit &ours = *form.Edit1;
 
     // A plain line edit dressed as Edit1, in a window of its own.
