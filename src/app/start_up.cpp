@@ -4,12 +4,13 @@
 #include "app/start_up.h"
 
 #include "base/address_space.h"
+#include "icon_pixels.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -61,14 +62,16 @@ private:
     std::thread m_thread;
 };
 
-// The window icon, read from the program's resources whenever the toolkit asks for a size.
-// The toolkit asks for every size once per window, to send them to the window system, and
-// keeps none of them; neither does this engine: decoded, the sizes would hold private memory
-// for the program's lifetime (a third of a megabyte for the 128 and 256 pixel ones, and each
-// engine its own copy of the small ones), where reading a size again costs microseconds.
-class ResourceIconEngine final : public QIconEngine {
+// The window icon, drawn from the palette indices built into the program whenever the toolkit
+// asks for a size. The toolkit asks for every size once per window, to send them to the window
+// system, and keeps none of them; neither does this engine: drawn, the sizes would hold private
+// memory for the program's lifetime (a third of a megabyte for the 128 and 256 pixel ones, and
+// each engine its own copy of the small ones), where drawing a size again costs microseconds.
+// Decoding the sizes from image files instead held back the window's map and its first frame
+// and kept the image libraries' pages resident ("memory: proportional set").
+class PixelIconEngine final : public QIconEngine {
 public:
-    explicit ResourceIconEngine(QList<int> sizes)
+    explicit PixelIconEngine(QList<int> sizes)
         : m_sizes(std::move(sizes))
     {
     }
@@ -80,7 +83,7 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
     {
-        QPixmap pixmap = read(nearestSize(size));
+        QPixmap pixmap = QPixmap::fromImage(drawn(nearestSize(size)));
         if (pixmap.size() != size && !pixmap.isNull())
             pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return pixmap;
@@ -100,19 +103,31 @@ public:
         return sizes;
     }
 
-    QIconEngine *clone() const override { return new ResourceIconEngine(*this); }
-    QString key() const override { return QStringLiteral("calcolatrice-resource"); }
+    QIconEngine *clone() const override { return new PixelIconEngine(*this); }
+    QString key() const override { return QStringLiteral("calcolatrice-pixels"); }
 
 private:
-    ResourceIconEngine(const ResourceIconEngine &) = default;
+    PixelIconEngine(const PixelIconEngine &) = default;
 
-    static QPixmap read(int side)
+    // The size `side` of the icon, each pixel its base picture's, scaled by a whole factor.
+    static QImage drawn(int side)
     {
-        // Read as the PNG it is: left to guess, the image reader loads the GIF, ICO and JPEG
-        // plugins (and libjpeg) only to ask them about the file.
-        QImageReader reader(QStringLiteral(":/icons/calcolatrice-%1.png").arg(side), "png");
-        reader.setAutoDetectImageFormat(false);
-        return QPixmap::fromImage(reader.read());
+        for (const icon_pixels::Size &size : icon_pixels::sizes) {
+            if (size.side != side)
+                continue;
+            const icon_pixels::Base &base = icon_pixels::bases[size.base];
+            QImage image(side, side, QImage::Format_ARGB32);
+            for (int y = 0; y < side; ++y) {
+                const auto row
+                    = base.indices.subspan(std::size_t(y / size.factor) * std::size_t(base.side));
+                for (int x = 0; x < side; ++x) {
+                    const std::size_t index = row[std::size_t(x / size.factor)];
+                    image.setPixel(x, y, index < base.palette.size() ? base.palette[index] : 0);
+                }
+            }
+            return image;
+        }
+        return {};
     }
 
     // The smallest size at least as large as asked, else the largest.
@@ -128,11 +143,6 @@ private:
 
     QList<int> m_sizes; // ascending, never empty
 };
-
-QIcon iconOfSizes(QList<int> sizes)
-{
-    return QIcon(new ResourceIconEngine(std::move(sizes)));
-}
 
 // What can wait until a window has drawn its first frame: the icon's large sizes, which each
 // window gets once it is first exposed (it paints its first frame while handling that), and,
@@ -217,6 +227,11 @@ void shareOneHeap()
 }
 
 } // namespace
+
+QIcon iconOfSizes(QList<int> sizes)
+{
+    return QIcon(new PixelIconEngine(std::move(sizes)));
+}
 
 void useWholePixelRatios()
 {

@@ -6,6 +6,8 @@
 // Starting the toolkit the way the calculator's window appears soonest and idles cheapest.
 
 #include <QApplication>
+#include <QIcon>
+#include <QList>
 
 #include <memory>
 
@@ -17,15 +19,15 @@ namespace calc {
 // - the font configuration loads on a thread of its own while the toolkit connects to the
 //   display, where parsing it held up the window's first font: the window maps sooner
 //   ("start-up: exec to window mapped");
-// - the window icon's sizes are each read as the PNG they are: left to guess, the image
-//   reader loads the GIF, ICO and JPEG plugins (and libjpeg) only to ask them about the
-//   file, which costs resident memory ("memory: resident set") and no start-up time;
+// - the window icon's sizes are drawn from palette indices built into the program, not
+//   decoded from image files, which held back the map and kept the image libraries' pages
+//   resident ("start-up: exec to window mapped", "memory: proportional set");
 // - the icon's 128 and 256 pixel sizes are given to the windows once the first window has
 //   drawn its first frame: sent before the map request, they made the window map later
 //   ("start-up: exec to window mapped"), and sent in the event loop's first turn they held
 //   back the first frame instead ("start-up: exec to first complete frame");
-// - every size is read from the resources whenever a window needs it and not kept decoded,
-//   which held private memory for good ("memory: private dirty (anonymous)");
+// - every size is drawn whenever a window needs it and not kept, which held private memory
+//   for good ("memory: private dirty (anonymous)");
 // - once the first frame is out, the heap that building the window left free is given back
 //   to the system (malloc_trim);
 // - all threads share one heap: each thread's own heap reserved 64 MiB of address space, which
@@ -41,6 +43,10 @@ namespace calc {
 // whole device pixel ratios (useWholePixelRatios).
 // Returns once the font configuration is loaded and the icon set for every window.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
+
+// The window icon in the given sizes (sides in pixels, ascending, each one of the program's
+// icon sizes), as every window of the program carries it.
+QIcon iconOfSizes(QList<int> sizes);
 
 // Makes the toolkit scale windows by whole device pixel ratios only (1 below 192 dpi, 2 up to
 // 288): the window's place and size and its fonts are then whole device pixels, as the
