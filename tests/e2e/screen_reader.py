@@ -45,7 +45,10 @@ AddVoice "en" "MALE1" "english"
 """
 
 # Orca's settings for the run: speech through speech-dispatcher's default voice, no braille,
-# no sounds, no tutorial hints, and the desktop keyboard layout (flat review on the keypad).
+# no sounds, no tutorial hints, no echo of the keys pressed, and the desktop keyboard layout
+# (flat review on the keypad). A key's echo says nothing of the program, and it interrupts:
+# Orca 48 (Debian 13) echoes the "a" of Alt+A, and under load that echo came after the error
+# box's title and cut its message off.
 ORCA_SETTINGS = """\
 {
     "general": {
@@ -53,6 +56,7 @@ ORCA_SETTINGS = """\
         "enableBraille": false,
         "enableBrailleMonitor": false,
         "enableTutorialMessages": false,
+        "enableKeyEcho": false,
         "enableSound": false,
         "speechServerFactory": "speechdispatcherfactory",
         "speechServerInfo": null,
