@@ -150,9 +150,12 @@ class ScreenReaderTest(harness.DesktopTestCase):
             self.assertIn("Alt+A", " ".join(said).replace(" + ", "+"))
 
         with self.subTest("flat review reads the clock"):
-            line = self.review_line("Insert+KP_Page_Up")
+            # The line as the move to it reads it: a tick of the clock rebuilds Orca 51's flat
+            # review at the focus, so reading the current line once more may find another.
+            said = self.said_after(lambda said: any(TIME.search(u) for u in said),
+                                   "the bottom line", "Insert+KP_Page_Up")
+            line = next(u for u in said if TIME.search(u))
             self.assertIn("12,6", line)
-            self.assertRegex(line, TIME)
 
         with self.subTest("the status bar command reads the strip and the time"):
             said = self.said_after(lambda said: TIME.search(" ".join(said)), "the status bar",
