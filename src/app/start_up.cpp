@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -116,14 +117,17 @@ private:
             if (size.side != side)
                 continue;
             const icon_pixels::Base &base = icon_pixels::bases[size.base];
-            QImage image(side, side, QImage::Format_ARGB32);
+            // One byte a pixel with the palette, which the toolkit turns into its pixmap's
+            // format at its own speed: set pixel by pixel in that format, drawing the sizes
+            // held back each error box's first frame.
+            QImage image(side, side, QImage::Format_Indexed8);
+            image.setColorTable(QList<QRgb>(base.palette.begin(), base.palette.end()));
             for (int y = 0; y < side; ++y) {
                 const auto row
                     = base.indices.subspan(std::size_t(y / size.factor) * std::size_t(base.side));
-                for (int x = 0; x < side; ++x) {
-                    const std::size_t index = row[std::size_t(x / size.factor)];
-                    image.setPixel(x, y, index < base.palette.size() ? base.palette[index] : 0);
-                }
+                const std::span line(image.scanLine(y), std::size_t(side));
+                for (std::size_t x = 0; x < line.size(); ++x)
+                    line[x] = row[x / std::size_t(size.factor)];
             }
             return image;
         }
