@@ -3,6 +3,7 @@
 
 #include "controls/accessible_edit.h"
 
+#include "controls/accessible_factory.h"
 #include "controls/accessible_plain_text.h"
 #include "controls/edit.h"
 
@@ -17,12 +18,7 @@ AccessibleEdit::AccessibleEdit(Edit *edit)
 
 QAccessibleInterface *AccessibleEdit::create(const QString &className, QObject *object)
 {
-    // The toolkit owns the interfaces a factory returns and deletes them with their widget.
-    if (className != QLatin1String(Edit::staticMetaObject.className()))
-        return nullptr;
-    if (auto *edit = qobject_cast<Edit *>(object))
-        return new AccessibleEdit(edit);
-    return nullptr;
+    return accessibleFor<Edit, AccessibleEdit>(className, object);
 }
 
 Edit *AccessibleEdit::edit() const

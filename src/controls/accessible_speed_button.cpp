@@ -3,6 +3,7 @@
 
 #include "controls/accessible_speed_button.h"
 
+#include "controls/accessible_factory.h"
 #include "controls/speed_button.h"
 
 namespace calc {
@@ -14,12 +15,7 @@ AccessibleSpeedButton::AccessibleSpeedButton(SpeedButton *button)
 
 QAccessibleInterface *AccessibleSpeedButton::create(const QString &className, QObject *object)
 {
-    // The toolkit owns the interfaces a factory returns and deletes them with their widget.
-    if (className != QLatin1String(SpeedButton::staticMetaObject.className()))
-        return nullptr;
-    if (auto *button = qobject_cast<SpeedButton *>(object))
-        return new AccessibleSpeedButton(button);
-    return nullptr;
+    return accessibleFor<SpeedButton, AccessibleSpeedButton>(className, object);
 }
 
 SpeedButton *AccessibleSpeedButton::button() const

@@ -3,6 +3,8 @@
 
 #include "controls/announcer.h"
 
+#include "controls/accessible_factory.h"
+
 #include <QWidget>
 
 namespace calc {
@@ -33,12 +35,7 @@ AccessibleAnnouncer::AccessibleAnnouncer(Announcer *announcer)
 
 QAccessibleInterface *AccessibleAnnouncer::create(const QString &className, QObject *object)
 {
-    // The toolkit owns the interfaces a factory returns and deletes them with their object.
-    if (className != QLatin1String(Announcer::staticMetaObject.className()))
-        return nullptr;
-    if (auto *announcer = qobject_cast<Announcer *>(object))
-        return new AccessibleAnnouncer(announcer);
-    return nullptr;
+    return accessibleFor<Announcer, AccessibleAnnouncer>(className, object);
 }
 
 QAccessibleInterface *AccessibleAnnouncer::parent() const
