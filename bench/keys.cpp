@@ -11,11 +11,10 @@
 //
 // The texts (default digits,mixed): "digits" repeats the ten digits; "latin", "hebrew" and
 // "arabic" repeat words of each; "mixed" repeats Latin letters, Hebrew, digits and Arabic, which
-// Qt shapes and lays out in both directions, a short run of each. The two fields take turns run by
-// run, so that a moment when the machine is slower falls on both alike. Each figure is the median
-// of
-// --runs runs (default 15). One line per field, text and length (ours only up to the longest
-// text it accepts):
+// Qt shapes and lays out in both directions, a short run of each. The two fields take turns run
+// by run, each first in every other run, so that a moment when the machine is slower falls on
+// both alike. Each figure is the median of --runs runs (default 15). One line per field, text
+// and length (ours only up to the longest text it accepts):
 //   field=<ours|qt> text=<digits|mixed> length=<characters> type_ms=<ms> backspace_ms=<ms>
 //   select_ms=<ms> undo_ms=<ms> paint_ms=<ms> blink_ms=<ms> worst_ms=<ms>
 
@@ -240,9 +239,13 @@ int main(int argc, char *argv[])
                 field->setText(textOf(kind, length - 1));
                 fields.push_back({ *field, *counter, field == &qt ? "qt" : "ours", {} });
             }
+            // The field that goes first in a run is measured a little faster: each goes first
+            // in every other run.
             for (int run = 0; run < lengthRuns; ++run) {
-                for (Measured &measured : fields)
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    Measured &measured = fields[run % 2 ? fields.size() - 1 - i : i];
                     round(measured.field, measured.counter, measured.samples);
+                }
             }
             for (Measured &measured : fields) {
                 const Figures f = measured.samples.medians();
