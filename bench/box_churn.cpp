@@ -52,12 +52,19 @@ int main(int argc, char *argv[])
     form.Edit1->setText(QStringLiteral("12a"));
     form.edit2->setText(QStringLiteral("5"));
 
-    // Closes each box as soon as its modal loop runs.
+    // Closes each box as soon as its modal loop runs. The application shows its error box
+    // again for the next error: once a showing has ended, the next one is closed too.
     QPointer<QMessageBox> closing;
+    QPointer<QMessageBox> watched;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&closing] {
+    QObject::connect(&closer, &QTimer::timeout, [&closing, &watched, &closer] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box && box != closing && box->isVisible()) {
+            if (box != watched) {
+                watched = box;
+                QObject::connect(
+                    box, &QDialog::finished, &closer, [&closing] { closing = nullptr; });
+            }
             closing = box;
             box->buttons().constFirst()->click();
         }

@@ -62,8 +62,12 @@ private:
             return;
         m_elapsedMs = double(m_clock.nsecsElapsed()) / 1e6;
         m_closing = box;
+        // The application shows its error box again for the next error.
+        connect(box, &QDialog::finished, this, &BoxStopwatch::closed, Qt::UniqueConnection);
         box->buttons().constFirst()->click();
     }
+
+    void closed() { m_closing = nullptr; }
 
     QTimer m_timer;
     QElapsedTimer m_clock;

@@ -6,6 +6,7 @@
 #include "app/error_text.h"
 #include "app/show_command.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,11 +28,22 @@ std::uintptr_t moduleOffset(const void *address)
     return std::uintptr_t(address);
 }
 
-void showCriticalBox(QWidget *over, const QString &title, const QString &text)
+// An error box not yet filled in: the stop icon, one OK button, the text always plain.
+std::unique_ptr<QMessageBox> newCriticalBox(QWidget *over)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, over);
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Critical, QString(), QString(), QMessageBox::Ok, over);
     // Whatever the user typed is shown as it stands, never read as markup.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+// Shows the box with its caption and text until the user dismisses it.
+void showCriticalBox(QMessageBox &box, const QString &title, const QString &text)
+{
+    box.setWindowTitle(title);
+    box.setText(text);
     // Screen readers read the message without the invisible break points that only let it
     // wrap: a synthesizer makes a pause of each, in the middle of a number.
     QString spoken = text;
@@ -44,10 +56,14 @@ void showCriticalBox(QWidget *over, const QString &title, const QString &text)
     // focusable, and newer screen readers (Orca 51) read no focusable label of an alert that
     // appears, only its title and description.
     box.setAccessibleDescription(spoken);
-    box.setWindowModality(Qt::ApplicationModal);
     // The icon's small sizes, not the main window's whole set: the large ones would hold back
-    // the box's first frame, and follow it (see startToolkit).
+    // the box's first frame, and follow it (see startToolkit). Again for a kept box, which got
+    // them after its last first frame: Qt closes a dismissed dialog's window, so the window is
+    // made anew each time the box is shown.
     box.setWindowIcon(QApplication::windowIcon());
+    // A box shown before opens on its button again, wherever the user left the focus in it.
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+        ok->setFocus();
     box.exec();
 }
 
@@ -101,7 +117,19 @@ void Application::ShowException(const Exception &error)
     if (!over)
         over = m_form.get();
 
-    showCriticalBox(over, m_title, boxText(error));
+    // The box over the main window is made at the first error and kept, hidden, for the next
+    // ones: making its widgets and its window anew held back each box's first frame
+    // ("latency: Alt+A on "5a" to the error box"). A box over another window, or an error
+    // while the kept one is open, gets a box of its own.
+    std::unique_ptr<QMessageBox> own;
+    QMessageBox *box = m_errorBox;
+    if (!box || box->parentWidget() != over || box->isVisible()) {
+        own = newCriticalBox(over);
+        box = own.get();
+        if (!m_errorBox && over == m_form.get())
+            m_errorBox = own.release();
+    }
+    showCriticalBox(*box, m_title, boxText(error));
 
     if (focus) {
         focus->activateWindow();
@@ -115,7 +143,7 @@ void Application::showStartupFailure(const Exception &error) const
     const QString text = startupFailureText(
         QString::fromUtf8(error.kindName().data(), qsizetype(error.kindName().size())), module,
         moduleOffset(error.address()), QString::fromStdString(error.message()));
-    showCriticalBox(nullptr, QStringLiteral("Application Error"), boxText(text));
+    showCriticalBox(*newCriticalBox(nullptr), QStringLiteral("Application Error"), boxText(text));
 }
 
 } // namespace calc

@@ -10,6 +10,8 @@
 #include "controls/event_guard.h"
 #include "ui/tform1.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -46,6 +48,8 @@ private:
 
     QString m_title;
     std::unique_ptr<TForm1> m_form;
+    // The error box kept over the main window, a child of it (see ShowException).
+    QPointer<QMessageBox> m_errorBox;
 
     Q_DISABLE_COPY_MOVE(Application)
 };

@@ -6,14 +6,17 @@
 // status when the system refuses the clock's timer.
 
 #include "app/application.h"
+#include "app/error_text.h"
 #include "base/exception.h"
 #include "controls/edit.h"
 #include "controls/memo.h"
 #include "controls/speed_button.h"
 #include "support/modal_box_closer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -85,6 +88,7 @@ private slots:
     void errorBoxShowsMessage();
     void errorBoxBlocksWindowAndGivesFocusBack();
     void errorCancelsMouseCapture();
+    void errorBoxShownAgainForNextError();
     void closingWindowEndsRunWithStatus0_data();
     void closingWindowEndsRunWithStatus0();
     void refusedTimerEndsRunWithStatus1();
@@ -199,6 +203,101 @@ void TestApplication::errorCancelsMouseCapture()
     QCOMPARE(closer.seen().size(), 1);
     QCOMPARE(grabberUnderBox, nullptr);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
+}
+
+// What an error box shows and how it is laid out, read while it is open.
+struct ShownBox {
+    const void *box = nullptr; // only to tell boxes apart, never read through
+    QString description;
+    QString labelName;
+    QSize size;
+    bool focusOnButton = false;
+};
+
+ShownBox readBox(QMessageBox &box)
+{
+    ShownBox shown { &box, box.accessibleDescription(), {}, box.size(),
+        qobject_cast<QAbstractButton *>(box.focusWidget()) != nullptr };
+    for (const QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text() == box.text())
+            shown.labelName = label->accessibleName();
+    }
+    return shown;
+}
+
+void TestApplication::errorBoxShownAgainForNextError()
+{
+    // A long message with break points, then a short one, in the box kept for the next error.
+    const QString longMessage
+        = QStringLiteral("'%1' is not a valid integer value").arg(QString(40, QLatin1Char('7')));
+    const QString shortMessage = QStringLiteral("Division by zero");
+    const auto showErrors = [](const QStringList &messages) {
+        Application app;
+        TForm1 *form = app.createMainForm(quiet) ? app.mainForm() : nullptr;
+        QList<ShownBox> shown;
+        if (!form)
+            return shown;
+        form->show();
+        if (!QTest::qWaitForWindowActive(form))
+            return shown;
+        ModalBoxCloser closer;
+        closer.onEachBox([&](QMessageBox &box) {
+            shown << readBox(box);
+            // The user leaves the focus elsewhere in the box: on its text.
+            for (QLabel *label : box.findChildren<QLabel *>()) {
+                if (label->text() == box.text())
+                    label->setFocus();
+            }
+        });
+        calc::EventGuard &guard = app;
+        for (const QString &message : messages)
+            guard.run([&] { throw calc::DivByZeroError(message.toStdString()); });
+        // One box is kept, hidden, over the window.
+        const QList<QMessageBox *> kept = form->findChildren<QMessageBox *>();
+        if (kept.size() != 1 || kept[0]->isVisible() || kept[0] != shown.constLast().box)
+            shown.clear();
+        return shown;
+    };
+
+    const QList<ShownBox> alone = showErrors({ shortMessage });
+    const QList<ShownBox> again = showErrors({ longMessage, shortMessage });
+    QCOMPARE(alone.size(), 1);
+    QCOMPARE(again.size(), 2);
+    QCOMPARE(again[1].box, again[0].box);
+    QVERIFY(again[0].size.width() > again[1].size.width());
+    // Laid out for its new text as a new box is, opened on its button, told to screen readers
+    // with its new text.
+    QCOMPARE(again[1].size, alone[0].size);
+    QVERIFY(again[1].focusOnButton);
+    QCOMPARE(again[1].description, shortMessage + QLatin1Char('.'));
+    QCOMPARE(again[1].labelName, shortMessage + QLatin1Char('.'));
+    QVERIFY(!again[0].description.contains(calc::breakPoint));
+    QVERIFY(again[0].description.startsWith(QStringLiteral("'7777")));
+
+    // An error while the box is open gets a box of its own, and the kept one is shown again
+    // after it.
+    Application app;
+    QVERIFY(app.createMainForm(quiet));
+    TForm1 *form = app.mainForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    calc::EventGuard &guard = app;
+    ModalBoxCloser closer;
+    QStringList nested;
+    closer.onEachBox([&](QMessageBox &box) {
+        if (box.text() != QStringLiteral("First."))
+            return;
+        const ModalBoxCloser inner;
+        guard.run([] { throw calc::DivByZeroError("Second"); });
+        for (const calc::test::SeenBox &seen : inner.seen())
+            nested << seen.text;
+        QVERIFY(box.isVisible());
+    });
+    guard.run([] { throw calc::DivByZeroError("First"); });
+    guard.run([] { throw calc::DivByZeroError("Third"); });
+    QCOMPARE(nested, QStringList { QStringLiteral("Second.") });
+    QCOMPARE(closer.seen().size(), 2);
+    QCOMPARE(closer.seen()[1].text, QStringLiteral("Third."));
 }
 
 void TestApplication::closingWindowEndsRunWithStatus0_data()

@@ -184,6 +184,18 @@ class ScreenReaderTest(harness.DesktopTestCase):
             after_name = said[[i for i, u in enumerate(said) if "Primo numero" in u][-1] + 1:]
             self.assertTrue(after_name and after_name[0].startswith("abc"), said)
 
+        with self.subTest("a second error is read with its own text"):
+            self.keys("End", "type:d")
+            self.app.wait_for_field("Edit1", "abcd")
+            reader.wait_quiet()
+            plain = lambda said: [u.replace("\u2068", "").replace("\u2069", "") for u in said]
+            said = self.said_after(lambda said: "'abcd' is not a valid integer value." in plain(said),
+                                   "the second alert", "alt+a")
+            self.assertTrue(any("allerta" in u for u in said), said)
+            self.keys("Return")
+            self.app.wait_box_closed()
+            reader.wait_quiet()
+
         with self.subTest("Cancella is heard once"):
             said = self.said_after(self.heard("Campi svuotati"), "Cancella", "alt+c")
             self.assertEqual(sum("Campi svuotati" in u for u in said), 1, said)

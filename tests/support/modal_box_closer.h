@@ -60,11 +60,16 @@ private:
         if (m_action)
             m_action(*box);
         m_closing = box;
+        // The application shows its error box again for the next error: once this showing
+        // has ended, the next one is a box to close too.
+        connect(box, &QDialog::finished, this, &ModalBoxCloser::closed, Qt::UniqueConnection);
         if (!box->buttons().isEmpty())
             box->buttons().constFirst()->click();
         else
             box->reject();
     }
+
+    void closed() { m_closing = nullptr; }
 
     QTimer m_timer;
     QList<SeenBox> m_seen;

@@ -13,6 +13,7 @@
 #include "support/form_driver.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -367,10 +368,18 @@ void TestEventStorm::randomActionsMatchTheModel()
         qlonglong(driver.boxes().seen().size()), ticks, qlonglong(elapsed.elapsed()));
     QVERIFY(ticks > 0);
 
-    // The window is as it was built, with nothing left over from the boxes.
+    // The window is as it was built, with nothing left over from the boxes but the one error
+    // box kept, hidden, for the next error.
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), form);
-    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList { form });
+    QWidgetList others = QApplication::topLevelWidgets();
+    others.removeOne(form);
+    QVERIFY2(others.size() <= 1, "more than one box left over");
+    for (const QWidget *other : others) {
+        QVERIFY(qobject_cast<const QMessageBox *>(other));
+        QVERIFY(other->isHidden());
+        QCOMPARE(other->parentWidget(), form);
+    }
     QVERIFY(form->isEnabled());
     QCOMPARE(fixedLook(*form), lookBefore);
     QTRY_COMPARE(form->Panel2->caption(), clockText(FakeSystem::now));
