@@ -117,9 +117,10 @@ class ScreenReader:
         # (another run of the tests): as root, it gets a process namespace of its own, where
         # it sees its own processes only.
         alone = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+        self.debug_path = root / "orca-debug.out"
         self.orca = session.start("orca", [
             *(alone if os.geteuid() == 0 else []), "orca", "--user-prefs", str(orca_dir),
-            "--debug-file", str(root / "orca-debug.out")], env=self.env)
+            "--debug-file", str(self.debug_path)], env=self.env)
         self._read_upto = 0
 
     def spoken(self):
@@ -157,6 +158,28 @@ class ScreenReader:
             raise AssertionError(f"{error}; said since the mark: {self.since_mark()}") from None
         return self.wait_quiet()
 
+    def cut_by_key_press(self, text, timeout=SPEAK_SECONDS):
+        """Whether Orca's own log shows that it sent `text` to the voice and then, before it
+        said anything else, interrupted its speech for a key press. Orca writes its log in
+        blocks, so the verdict waits (bounded) until the lines after `text` are there."""
+        verdict = []
+
+        def read():
+            verdict[:] = [_cut_by_key_press(self._debug_lines(), text)]
+            return verdict[0] is not None
+
+        try:
+            desktop.wait_until(read, f"Orca's log after {text!r}", timeout)
+        except AssertionError:
+            return False
+        return verdict[0]
+
+    def _debug_lines(self):
+        try:
+            return self.debug_path.read_text(errors="replace").splitlines()
+        except OSError:
+            return []
+
     def transcript(self):
         return "\n".join(self.spoken())
 
@@ -167,6 +190,31 @@ class ScreenReader:
         for process in (self.orca, self.speechd):
             process.stop()
             self.session.forget(process)
+
+
+def without_isolates(text):
+    """`text` less the marks that isolate a user's text for bidirectional layout: invisible
+    format characters, which the voice gets too but does not speak."""
+    return text.replace("\u2068", "").replace("\u2069", "")
+
+
+def _cut_by_key_press(lines, text):
+    """True or False as `lines` of Orca's log show the last sending of `text` to the voice
+    followed, before any other, by an interruption within the handling of a key press; None
+    while the log does not reach that far."""
+    sent = f"SPEECH OUTPUT: '{text}'"
+    said = [i for i, line in enumerate(lines) if sent in without_isolates(line)]
+    if not said:
+        return None
+    in_key_press = False
+    for line in lines[said[-1] + 1:]:
+        if "SPEECH OUTPUT:" in line:
+            return False
+        if "PROCESS ATSPI_KEY_PRESSED_EVENT" in line:
+            in_key_press = True
+        elif "Interrupting presentation" in line:
+            return in_key_press
+    return None
 
 
 def start(session, locale="it_IT.UTF-8", timeout=ORCA_START_SECONDS):

@@ -14,6 +14,8 @@ import screen_reader
 LOCALE = "it_IT.UTF-8"
 IDLE_SECONDS = 10
 TIME = re.compile(r"\d{1,2}[:.]\d\d[:.]\d\d")
+# What the error box says of the text typed in the first field.
+MESSAGE = "'abc' is not a valid integer value."
 
 
 # xdotool presses the modifiers of the first entry the keymap lists for a key's level, and newer
@@ -85,7 +87,27 @@ class ScreenReaderTest(harness.DesktopTestCase):
         return self.reader.wait_said(predicate, what)
 
     def heard(self, text):
-        return lambda said: any(text in utterance for utterance in said)
+        # The voice gets the marks that isolate the user's text for bidirectional layout too.
+        return lambda said: any(text in screen_reader.without_isolates(u) for u in said)
+
+    def alert_after(self, message, *keys):
+        """What is said of the error box that `keys` open, up to its `message`, the marks that
+        isolate the user's text taken out."""
+        said = self.said_after(
+            lambda said: self.heard(message)(said) or self.heard("OK")(said),
+            "the alert or its button", *keys)
+        if not self.heard(message)(said) and self.reader.cut_by_key_press(message):
+            # Orca 48 (Debian 13), when it handles a key press only after the window that key
+            # opened has become active (it may lag behind the program, more so under load),
+            # first presents that window, title and message, then interrupts its own speech
+            # for the key press: the title may be out, the message is dropped. So for any
+            # program's window opened by a key; its log shows both steps. The user asks for
+            # the window again, with Orca's detailed "where am I".
+            said += self.said_after(self.heard(message), "the alert read again",
+                                    "KP_Enter", "KP_Enter")
+        else:
+            said = self.reader.wait_said(self.heard(message), "the alert")
+        return [screen_reader.without_isolates(u) for u in said]
 
     def review_line(self, *keys):
         """The line flat review reads after `keys`, then the current line."""
@@ -170,11 +192,8 @@ class ScreenReaderTest(harness.DesktopTestCase):
             reader.wait_quiet()
             self.keys("type:abc")
             self.app.wait_for_field("Edit1", "abc")
-            said = self.said_after(self.heard("not a valid integer value"), "the alert", "alt+a")
-            # The voice gets the marks that isolate the user's text for bidirectional layout too:
-            # invisible format characters, no words.
-            self.assertIn("'abc' is not a valid integer value.",
-                          [u.replace("\u2068", "").replace("\u2069", "") for u in said])
+            said = self.alert_after(MESSAGE, "alt+a")
+            self.assertIn(MESSAGE, said)
             self.assertTrue(any("allerta" in u for u in said), said)
 
         with self.subTest("after the error the field is read whole"):
@@ -188,9 +207,8 @@ class ScreenReaderTest(harness.DesktopTestCase):
             self.keys("End", "type:d")
             self.app.wait_for_field("Edit1", "abcd")
             reader.wait_quiet()
-            plain = lambda said: [u.replace("\u2068", "").replace("\u2069", "") for u in said]
-            said = self.said_after(lambda said: "'abcd' is not a valid integer value." in plain(said),
-                                   "the second alert", "alt+a")
+            said = self.alert_after("'abcd' is not a valid integer value.", "alt+a")
+            self.assertIn("'abcd' is not a valid integer value.", said)
             self.assertTrue(any("allerta" in u for u in said), said)
             self.keys("Return")
             self.app.wait_box_closed()
