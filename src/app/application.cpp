@@ -5,6 +5,7 @@
 
 #include "app/error_text.h"
 #include "app/show_command.h"
+#include "app/start_up.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,11 +57,12 @@ void showCriticalBox(QMessageBox &box, const QString &title, const QString &text
     // focusable, and newer screen readers (Orca 51) read no focusable label of an alert that
     // appears, only its title and description.
     box.setAccessibleDescription(spoken);
-    // The icon's small sizes, not the main window's whole set: the large ones would hold back
-    // the box's first frame, and follow it (see startToolkit). Again for a kept box, which got
-    // them after its last first frame: Qt closes a dismissed dialog's window, so the window is
-    // made anew each time the box is shown.
-    box.setWindowIcon(QApplication::windowIcon());
+    // The title bar's sizes of the icon only: the box is a dialog over the main window, which
+    // no task bar shows, and the larger sizes, sent twice as its window is made, held back its
+    // first frame; all of them follow that frame (see startToolkit). Again for a kept box,
+    // which got them after its last first frame: Qt closes a dismissed dialog's window, so the
+    // window is made anew each time the box is shown.
+    box.setWindowIcon(iconOfSizes({ 16, 24, 32 }));
     // A box shown before opens on its button again, wherever the user left the focus in it.
     if (QAbstractButton *ok = box.button(QMessageBox::Ok))
         ok->setFocus();

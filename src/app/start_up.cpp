@@ -153,7 +153,7 @@ private:
 // after the first window's, giving back to the system the heap that building it left free.
 // The application's own icon keeps the small sizes only, so that a new window sends the window
 // system no more than those before its first frame; a window inherits its parent's icon, so
-// an error box over the main window is given the application's own.
+// an error box over the main window is given its title bar's sizes of its own.
 class AfterFirstFrame final : public QObject {
 public:
     explicit AfterFirstFrame(QCoreApplication *application)
@@ -257,8 +257,9 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     // Set before any window exists, so the main window and the error boxes all carry it, in
     // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes
-    // of title bars and task bars go with each window as it maps; the large ones, for docks
-    // and switchers, follow its first frame: sent before it, they held the frame back.
+    // of title bars and task bars go with each window as it maps (an error box, in no task
+    // bar, sends the title bar's only); the large ones, for docks and switchers, follow its
+    // first frame: sent before it, they held the frame back.
     QApplication::setWindowIcon(iconOfSizes({ 16, 24, 32, 48, 64 }));
     new AfterFirstFrame(application.get());
     return application;
