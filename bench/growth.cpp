@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The calcolatrice developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// How a click's cost grows with the text in the field: "Addiz" clicked while Edit1 holds 1,000,
-// 10,000 and the most characters it takes, none of them a number, timed in-process on the
+// How a click's cost grows with the text in the field: "Addiz" clicked while Edit1 holds 100,
+// 1,000 and the most characters it takes, none of them a number, timed in-process on the
 // offscreen platform in three parts: the whole click until the error box is up, the handler with
 // the message the box will show (conversion, message text, full stop, the box's cut of the text),
 // and the toolkit's own work for a box of that text. The box's layout of the uncut text is timed as
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
 
     BoxStopwatch stopwatch;
     // Up to the longest text a field holds.
-    for (const qsizetype size : { qsizetype(1000), qsizetype(10'000), calc::Edit::maxTextLength }) {
+    for (const qsizetype size : { qsizetype(100), qsizetype(1000), calc::Edit::maxTextLength }) {
         // Digits up to the last byte, so the conversion reads all of them before it fails.
         const QString text = QString(size - 1, u'0') + u'z';
         form.Edit1->setText(text);

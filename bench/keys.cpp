@@ -7,7 +7,7 @@
 // timed in-process on the offscreen platform. A key is timed with the one paint the event loop
 // gives it, as a user's key is: to the end of that paint, and no further.
 //
-//   bench_keys [--runs N] [--lengths 1000,4096,...,longest] [--texts digits,mixed,...]
+//   bench_keys [--runs N] [--lengths 1000,2048,...,longest] [--texts digits,mixed,...]
 //
 // The texts (default digits,mixed): "digits" repeats the ten digits; "latin", "hebrew" and
 // "arabic" repeat words of each; "mixed" repeats Latin letters, Hebrew, digits and Arabic, which
@@ -174,7 +174,7 @@ std::vector<qsizetype> lengths(int argc, char *argv[])
             return chosen;
         }
     }
-    std::vector<qsizetype> all { 1000, 4096, 4097, 10'000, calc::Edit::maxTextLength, 100'000,
+    std::vector<qsizetype> all { 1000, 2048, calc::Edit::maxTextLength, 8000, 15'000, 100'000,
         300'000, 1'000'000 };
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
-#include <QStyleHints>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
@@ -78,19 +77,6 @@ bool typesText(const QKeyEvent &event)
         && !(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
-// The field whose long text holds the caret steady, and the flash time it holds back: the
-// flash time is the application's, so one field at a time holds it.
-struct SteadyCaret {
-    const Edit *holder = nullptr;
-    int flashTime = 0;
-};
-
-SteadyCaret &steadyCaret()
-{
-    static SteadyCaret caret;
-    return caret;
-}
-
 } // namespace
 
 Edit::Edit(QWidget *parent)
@@ -101,42 +87,9 @@ Edit::Edit(QWidget *parent)
     setMaxLength(int(maxTextLength));
     setFrame(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QLineEdit::textChanged, this, &Edit::updateCaretBlink);
 }
 
-Edit::~Edit()
-{
-    SteadyCaret &caret = steadyCaret();
-    if (caret.holder == this) {
-        caret.holder = nullptr;
-        QGuiApplication::styleHints()->setCursorFlashTime(caret.flashTime);
-    }
-}
-
-void Edit::updateCaretBlink()
-{
-    // QLineEdit's caret blink repaints the whole text twice a second; its only public switch
-    // is the application's flash time, which only the field with the focus uses.
-    QStyleHints *hints = QGuiApplication::styleHints();
-    const bool steady = hasFocus() && text().size() > steadyCaretLength;
-    SteadyCaret &caret = steadyCaret();
-    if (steady && !caret.holder) {
-        caret.holder = this;
-        caret.flashTime = hints->cursorFlashTime();
-        hints->setCursorFlashTime(0);
-    } else if (!steady && caret.holder == this) {
-        caret.holder = nullptr;
-        hints->setCursorFlashTime(caret.flashTime);
-    }
-}
-
-void Edit::clearText()
-{
-    const bool wasLong = text().size() > steadyCaretLength;
-    clear();
-    if (wasLong)
-        giveBackFreedMemory();
-}
+Edit::~Edit() = default;
 
 template<typename Action> void Edit::guarded(Action &&action)
 {
@@ -301,13 +254,6 @@ void Edit::focusInEvent(QFocusEvent *event)
         selectAll();
         break;
     }
-    updateCaretBlink();
-}
-
-void Edit::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    updateCaretBlink();
 }
 
 void Edit::keyPressEvent(QKeyEvent *event)

@@ -10,7 +10,8 @@
 // QLineEdit lays its whole text out again on every key and paints every glyph of it on every
 // paint, so a key's cost grows with the text: past a point the window freezes while a key is
 // held. The field therefore holds at most `maxTextLength` characters, the most at which a key
-// still answers within a frame or close to it (bench/run's "keys" rows). A paste, a drop or
+// answers within a frame in any script, mixed right-to-left text too (bench/run's "keys"
+// rows). A paste, a drop or
 // typing that would pass it is refused whole, as is one that does not fit in memory: the
 // field keeps what it had and the event guard reports why. Everything the field accepts is
 // Qt's own editing, so every edit can be undone.
@@ -35,9 +36,7 @@ public:
     static constexpr QPalette::ColorRole textPaletteRole = QPalette::Text;
 
     // The longest text a field holds.
-    static constexpr qsizetype maxTextLength = 15'000;
-    // Over this many characters the caret stands still: every blink repaints the whole text.
-    static constexpr qsizetype steadyCaretLength = 4096;
+    static constexpr qsizetype maxTextLength = 4'096;
 
     explicit Edit(QWidget *parent);
     ~Edit() override;
@@ -47,9 +46,6 @@ public:
 
     // Where a refused paste is reported; without one it is refused silently.
     void setGuard(EventGuard &guard) { m_guard = &guard; }
-
-    // Empties the field, as QLineEdit::clear does, and gives back the memory a long text took.
-    void clearText();
 
     // Replaces the selection with the text on the clipboard, as QLineEdit::paste does, or
     // refuses it whole when the field would not hold it.
@@ -67,7 +63,6 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -86,7 +81,6 @@ private:
     template<typename Fetch> std::optional<qsizetype> fetchedLength(Fetch &&fetch);
     // Runs `action` as the event guard runs a handler; a refusal is reported there.
     template<typename Action> void guarded(Action &&action);
-    void updateCaretBlink();
     // The x of each caret position in the displayed text laid out on one line, laid out again
     // only when the text changed: screen readers ask for every character in turn.
     qreal layoutX(int position) const;

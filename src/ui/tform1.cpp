@@ -316,9 +316,9 @@ void TForm1::SpeedButton2Click()
 // Bound as the other handlers are, so not const though it changes only the controls.
 void TForm1::SpeedButton6Click() // NOLINT(readability-make-member-function-const)
 {
-    Edit1->clearText();
-    edit2->clearText();
-    Edit3->clearText();
+    Edit1->clear();
+    edit2->clear();
+    Edit3->clear();
     // The focus stays where it was, so screen readers are told the fields are empty now.
     m_announcer->announce(QStringLiteral("Campi svuotati"));
 }

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QStyleHints>
 #include <QTest>
 
 #include <functional>
@@ -56,7 +55,6 @@ private slots:
     void refusesWholeWhatWouldPassItsBound();
     void undoBringsBackEveryAcceptedEdit_data();
     void undoBringsBackEveryAcceptedEdit();
-    void caretStandsStillInALongText();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -216,7 +214,7 @@ bool showsSomething(const QImage &image)
 }
 
 const QString tooLong
-    = QStringLiteral("Testo troppo lungo: un campo contiene al massimo 15.000 caratteri.");
+    = QStringLiteral("Testo troppo lungo: un campo contiene al massimo 4.096 caratteri.");
 
 } // namespace
 
@@ -235,7 +233,8 @@ void TestEdit::showsAndMapsTextLikeQtsOwnField_data()
         { "mixed",
             QStringLiteral("abc \u05e9\u05dc\u05d5\u05dd 123 \u0645\u0631\u062d\u0628\u0627 ") },
     };
-    for (const qsizetype length : { qsizetype(4096), qsizetype(4097), Edit::maxTextLength }) {
+    // One short of the bound, where a drop still goes in, and the bound itself.
+    for (const qsizetype length : { Edit::maxTextLength - 1, Edit::maxTextLength }) {
         for (const auto &[name, pattern] : scripts) {
             QTest::addRow("%s, %lld characters", name, static_cast<long long>(length))
                 << filled(pattern, length);
@@ -435,7 +434,8 @@ void TestEdit::undoBringsBackEveryAcceptedEdit_data()
     QTest::addColumn<QStringList>("undone");
 
     const QString typed = QStringLiteral("12");
-    const QString page(4096, u'7');
+    const QString half(Edit::maxTextLength / 2, u'7');
+    // What fills the field to its bound after the typing.
     const QString longest(Edit::maxTextLength - typed.size(), u'7');
     const auto typeThenPaste = [typed](const QString &pasted) {
         return Steps([typed, pasted](Edit &field) {
@@ -445,7 +445,10 @@ void TestEdit::undoBringsBackEveryAcceptedEdit_data()
     };
     QTest::newRow("a short paste after typing")
         << typeThenPaste(QStringLiteral("34")) << QStringList { typed, QString() };
-    for (const QString &pasted : { page, longest }) {
+    // A refused paste leaves the typing before it undoable.
+    QTest::newRow("a paste one past the bound after typing")
+        << typeThenPaste(longest + u'7') << QStringList { QString() };
+    for (const QString &pasted : { half, longest }) {
         const QString size = QString::number(pasted.size());
         QTest::addRow("a paste of %s after typing", qPrintable(size))
             << typeThenPaste(pasted) << QStringList { typed, QString() };
@@ -458,7 +461,7 @@ void TestEdit::undoBringsBackEveryAcceptedEdit_data()
         QTest::addRow("%s pasted and emptied by Cancella", qPrintable(size)) << Steps(
             [typeThenPaste, pasted](Edit &field) {
                 typeThenPaste(pasted)(field);
-                field.clearText();
+                field.clear();
             }) << QStringList { typed + pasted, typed, QString() };
         QTest::addRow("%s pasted, selected and cut", qPrintable(size)) << Steps(
             [typeThenPaste, pasted](Edit &field) {
@@ -483,22 +486,6 @@ void TestEdit::undoBringsBackEveryAcceptedEdit()
         QCOMPARE(m_first->text(), expected);
     }
     QVERIFY(!m_first->isUndoAvailable());
-}
-
-void TestEdit::caretStandsStillInALongText()
-{
-    QStyleHints *hints = QGuiApplication::styleHints();
-    const int flashTime = hints->cursorFlashTime();
-    m_first->setText(QString(Edit::steadyCaretLength + 1, u'7'));
-    m_first->setFocus();
-    QCOMPARE(hints->cursorFlashTime(), 0);
-    m_second->setFocus();
-    QCOMPARE(hints->cursorFlashTime(), flashTime);
-    m_first->setFocus();
-    QCOMPARE(hints->cursorFlashTime(), 0);
-    QTest::keyClick(m_first, Qt::Key_Backspace);
-    QTest::keyClick(m_first, Qt::Key_Backspace);
-    QCOMPARE(hints->cursorFlashTime(), flashTime);
 }
 
 QTEST_MAIN(TestEdit)

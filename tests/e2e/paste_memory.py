@@ -12,10 +12,10 @@ import harness
 from harness import Atspi, wait_for
 
 REFUSED = "Testo troppo lungo: non c'è memoria sufficiente per incollarlo."
-TOO_LONG = "Testo troppo lungo: un campo contiene al massimo 15.000 caratteri."
+TOO_LONG = "Testo troppo lungo: un campo contiene al massimo 4.096 caratteri."
 TYPING_REFUSED = "Non c'è memoria sufficiente per scrivere nel campo."
 # The most characters a field holds.
-LONGEST = 15_000
+LONGEST = 4_096
 # A 10 MB paste is fetched from the clipboard before it is refused; on a loaded machine that
 # takes its time.
 PASTE_SECONDS = 180

@@ -72,7 +72,9 @@ class PasteMemoryTest(harness.DesktopTestCase):
                 finally:
                     paste.end()
 
-    def test_screen_readers_are_not_sent_the_longest_paste(self):
+    def test_screen_readers_are_told_the_longest_paste(self):
+        # A field holds no more than a screen reader is sent at once: the longest paste is told
+        # as one insertion, and the caret at its end.
         changes = []
         listener = Atspi.EventListener.new(
             lambda event: changes.append((event.type, event.detail1, event.detail2)))
@@ -85,6 +87,7 @@ class PasteMemoryTest(harness.DesktopTestCase):
                 harness.pump_events()
                 edits = [c for c in changes if c[0].startswith("object:text-changed")]
                 self.assertEqual([c for c in edits if c[2] > 4096], [])
+                self.assertIn(("object:text-changed:insert", len(TYPED), paste.size), edits)
                 self.assertIn(("object:text-caret-moved", len(TYPED) + paste.size, 0), changes)
             finally:
                 paste.end()

@@ -153,7 +153,7 @@ void TestAccessibleTexts::fieldCharactersAreWhereDrawn()
 void TestAccessibleTexts::longTextCharactersAreWhereShown()
 {
     Edit *edit = m_driver->form->Edit1;
-    const int length = int(Edit::steadyCaretLength) + 1000;
+    const int length = int(Edit::maxTextLength);
     m_driver->paste(edit, QString(length, u'1'));
     QTRY_COMPARE(edit->cursorPosition(), length);
     // QLineEdit scrolls its text as it paints it.
