@@ -38,7 +38,7 @@ def put_on_clipboard(desktop, text):
     """Puts `text` on the X clipboard, owned by an xclip of the desktop's, and waits until it is
     offered; returns the xclip process."""
     clip = desktop.log_dir / f"clipboard-{len(text)}.txt"
-    clip.write_text(text)
+    clip.write_text(text, encoding="utf-8")
     owner = desktop.start(f"xclip-{len(text)}", ["xclip", "-quiet", "-selection", "clipboard",
                                                  "-i", str(clip)])
 

@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The calcolatrice developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The longest text a field holds, in the real program: a key held in it for three seconds
-types on, and the clock still turns every second meanwhile."""
+"""The longest text a field holds, of digits and of mixed scripts, in the real program: a key
+held in it for three seconds types on, and the clock still turns every second meanwhile."""
 
+import sys
 import time
 
 import harness
@@ -38,12 +39,22 @@ class LongFieldTest(harness.DesktopTestCase):
             pass  # the source went away
 
     def test_a_key_held_in_the_longest_field_leaves_the_clock_turning(self):
+        self.hold_a_key_after("7")
+
+    def test_a_key_held_in_the_longest_mixed_text_leaves_the_clock_turning(self):
+        # Latin, Hebrew, digits and Arabic: what Qt lays out at the greatest cost.
+        self.hold_a_key_after("abc \u05e9\u05dc\u05d5\u05dd 123 \u0645\u0631\u062d\u0628\u0627 ")
+
+    def hold_a_key_after(self, pattern):
+        """Fills Edit1 with `pattern` repeated up to ROOM short of the longest, then holds "5"."""
         held = LONGEST - ROOM
-        self.clipboard = put_on_clipboard(self.desktop, "7" * held)
+        text = (pattern * (held // len(pattern) + 1))[:held]
+        self.clipboard = put_on_clipboard(self.desktop, text)
         field = self.app.field("Edit1")
         self.app.click(field)
         self.app.key("ctrl+a", "ctrl+v", "End")
         wait_for(lambda: character_count(field) == held, "the paste to reach Edit1")
+        self.assertEqual(Atspi.Text.get_text(field, 0, 20), text[:20])
         wait_for(lambda: len(self.ticks) >= 2, "the clock to tick")
 
         started = time.monotonic()
@@ -64,6 +75,7 @@ class LongFieldTest(harness.DesktopTestCase):
         gaps = [round(b - a, 2) for a, b in zip(seen, seen[1:])]
         self.assertGreaterEqual(len(seen) - 2, HELD_SECONDS - 1, f"clock changes {gaps}")
         self.assertLess(max(gaps), 1.5, f"the clock stood still: gaps {gaps} s, {typed} typed")
+        print(f"\n  {typed} typed, clock gaps {gaps} s", file=sys.stderr)
 
 
 if __name__ == "__main__":
