@@ -30,8 +30,24 @@ using calc::test::Ticks;
 
 namespace {
 
+// A longer soak with other seeds: CALC_STORM_SEED and CALC_STORM_ACTIONS (the run prints its seed,
+// so that a failing one can be run again).
 constexpr quint32 kSeed = 20240917;
 constexpr int kActions = 3000;
+
+quint32 stormSeed()
+{
+    bool ok = false;
+    const uint seed = qEnvironmentVariable("CALC_STORM_SEED").toUInt(&ok);
+    return ok ? quint32(seed) : kSeed;
+}
+
+int stormActions()
+{
+    bool ok = false;
+    const int actions = qEnvironmentVariableIntValue("CALC_STORM_ACTIONS", &ok);
+    return ok && actions > 0 ? actions : kActions;
+}
 
 // Texts of every kind a user might put in a field.
 class TextSource {
@@ -283,8 +299,10 @@ void TestEventStorm::randomActionsMatchTheModel()
     const std::array<QChar, 4> signs { u'+', u'-', u'X', u':' };
     const std::array<Edit *, 3> fields { form->Edit1, form->edit2, form->Edit3 };
 
-    qInfo("storm seed %u, %d actions", kSeed, kActions);
-    QRandomGenerator random(kSeed);
+    const quint32 seed = stormSeed();
+    const int actions = stormActions();
+    qInfo("storm seed %u, %d actions", seed, actions);
+    QRandomGenerator random(seed);
     TextSource texts(random);
     CalculatorModel model;
     QElapsedTimer elapsed;
@@ -292,7 +310,7 @@ void TestEventStorm::randomActionsMatchTheModel()
     int clicks = 0;
     int results = 0;
 
-    for (int action = 0; action < kActions; ++action) {
+    for (int action = 0; action < actions; ++action) {
         // The clock moves on a second at every action, across midnight.
         FakeSystem::now.second = (FakeSystem::now.second + 1) % 60;
         if (FakeSystem::now.second == 0) {
