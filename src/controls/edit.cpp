@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -38,8 +37,11 @@ constexpr const char *typingRefused = "Non c'\u00e8 memoria sufficiente per scri
 
 std::string tooLongMessage()
 {
+    // The number without a group separator: Qt's Italian data groups a four-digit number in
+    // some releases ("4.096") and not in others ("4096"), and the message reads the same on
+    // every system.
     return QStringLiteral("Testo troppo lungo: un campo contiene al massimo %1 caratteri.")
-        .arg(QLocale(QLocale::Italian).toString(qlonglong(Edit::maxTextLength)))
+        .arg(Edit::maxTextLength)
         .toStdString();
 }
 

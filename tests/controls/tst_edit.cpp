@@ -214,7 +214,7 @@ bool showsSomething(const QImage &image)
 }
 
 const QString tooLong
-    = QStringLiteral("Testo troppo lungo: un campo contiene al massimo 4.096 caratteri.");
+    = QStringLiteral("Testo troppo lungo: un campo contiene al massimo 4096 caratteri.");
 
 } // namespace
 

@@ -12,7 +12,7 @@ import harness
 from harness import Atspi, wait_for
 
 REFUSED = "Testo troppo lungo: non c'è memoria sufficiente per incollarlo."
-TOO_LONG = "Testo troppo lungo: un campo contiene al massimo 4.096 caratteri."
+TOO_LONG = "Testo troppo lungo: un campo contiene al massimo 4096 caratteri."
 TYPING_REFUSED = "Non c'è memoria sufficiente per scrivere nel campo."
 # The most characters a field holds.
 LONGEST = 4_096

@@ -192,7 +192,7 @@ void TestHostileInput::pastePastTheBoundIsRefusedWhole()
     QCOMPARE(field->text(), QStringLiteral("12"));
     QCOMPARE(m_driver->boxes().seen().size(), 1);
     QCOMPARE(m_driver->boxes().seen().front().text,
-        QStringLiteral("Testo troppo lungo: un campo contiene al massimo 4.096 caratteri."));
+        QStringLiteral("Testo troppo lungo: un campo contiene al massimo 4096 caratteri."));
     QVERIFY(stillComputes(*m_driver));
 }
 
