@@ -6,7 +6,8 @@ whose only voice writes each utterance to a file instead of to a sound card.
 
 The speech server (speech-dispatcher) reads nothing but the configuration written here and
 listens on a socket in the session's runtime folder; its generic output module runs one
-`printf` per utterance. Orca reads its settings from a folder of the session's home. Nothing
+`printf` per utterance. Orca reads its settings from a folder of the session's home (Orca 51: from
+GSettings, kept in a file of the session's own). Nothing
 of the caller's or of any other user's settings, sockets or sound is touched.
 """
 
@@ -76,6 +77,36 @@ ORCA_SETTINGS = """\
 }
 """
 
+# The same settings for Orca 51 (Debian unstable), which reads none of the file above (it has no
+# --user-prefs and takes every setting from GSettings, under /org/gnome/orca/PROFILE/): given
+# through GLib's keyfile backend, a file of the run's own, in GSettings' text format.
+# And flat review that stays where it was moved, as in the older Orcas: Orca 51 runs a key's
+# command a moment after the press, and when the key's release has come in by then (under
+# load) it takes the review for stale and builds it anew; following the focus, as it does by
+# default, the new one starts at the focus and the place reviewed is lost.
+ORCA_GSETTINGS = """\
+[org/gnome/orca/default/speech]
+enable=true
+speech-server-factory='speechdispatcherfactory'
+speak-tutorial-messages=false
+
+[org/gnome/orca/default/braille]
+enabled=false
+
+[org/gnome/orca/default/sound]
+enabled=false
+
+[org/gnome/orca/default/typing-echo]
+key-echo=false
+
+[org/gnome/orca/default/keybindings]
+keyboard-layout='desktop'
+desktop-modifier-keys=['Insert', 'KP_Insert']
+
+[org/gnome/orca/default/flat-review]
+focus-tracking='off'
+"""
+
 
 class ScreenReader:
     """Orca and its speech server, started in `session`; `spoken()` is what was said so far."""
@@ -96,14 +127,19 @@ class ScreenReader:
         orca_dir = root / "orca"
         orca_dir.mkdir()
         (orca_dir / "user-settings.conf").write_text(ORCA_SETTINGS)
+        gsettings_dir = root / "config" / "glib-2.0" / "settings"
+        gsettings_dir.mkdir(parents=True)
+        (gsettings_dir / "keyfile").write_text(ORCA_GSETTINGS)
         self.env = dict(session.env)
         self.env.update({
             "LANG": locale,
             "LC_ALL": locale,
             "LANGUAGE": locale.split(".")[0],
             "SPEECHD_ADDRESS": f"unix_socket:{self.socket}",
-            # Settings kept in memory: nothing is read from or written to a dconf database.
-            "GSETTINGS_BACKEND": "memory",
+            # GSettings in a file of the run's own (which Orca 51's settings are read from):
+            # nothing is read from or written to a dconf database.
+            "GSETTINGS_BACKEND": "keyfile",
+            "XDG_CONFIG_HOME": str(root / "config"),
             "NO_AT_BRIDGE": "1",
             "TMPDIR": str(root),
         })
