@@ -10,6 +10,7 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,6 +42,9 @@ constexpr std::size_t workMargin = std::size_t(8) << 20;
 // ... and to open files when fewer than this many descriptors are left.
 constexpr int fileMargin = 4;
 constexpr int watchedSignals[] = { SIGSEGV, SIGBUS, SIGABRT, SIGTRAP };
+// How often a start that has not ended is looked at: a start that stalls for want of memory
+// ends within this; a start that is only slow is looked at again.
+constexpr timeval stallCheck { 1, 0 };
 
 struct HeldMessage {
     QtMsgType type;
@@ -60,6 +64,7 @@ struct Start {
     std::terminate_handler previousTerminate = nullptr;
     std::new_handler previousNewHandler = nullptr;
     struct sigaction previousActions[std::size(watchedSignals)] = {};
+    struct sigaction previousStallAction = {};
     // Standard error as the program was given it; fd 2 is a memory file while starting.
     int output = STDERR_FILENO;
     QByteArray programName;
@@ -200,6 +205,18 @@ void onCrash(int signal)
     raise(signal);
 }
 
+// A start can stall for want of memory with nothing to catch: libX11 (1.8.14) opening the
+// display, when a small allocation fails, destroys a condition variable it never initialised
+// and waits in it forever. A start that is still going and has less room left than its end
+// needs cannot go well, so it ends there; one that is only slow goes on.
+void onStallCheck(int)
+{
+    const int interrupted = errno;
+    if (shortOfMemory(workMargin))
+        failWith(start.memoryLine);
+    errno = interrupted;
+}
+
 [[noreturn]] void onQtFatal(const QString &message)
 {
     if (const char *line = exhaustedResource())
@@ -268,6 +285,13 @@ StartGuard::StartGuard(const char *programName)
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(watchedSignals); ++i)
         sigaction(watchedSignals[i], &action, &start.previousActions[i]);
+    struct sigaction stall { };
+    stall.sa_handler = &onStallCheck;
+    stall.sa_flags = SA_RESTART;
+    sigemptyset(&stall.sa_mask);
+    sigaction(SIGALRM, &stall, &start.previousStallAction);
+    const itimerval every { stallCheck, stallCheck };
+    setitimer(ITIMER_REAL, &every, nullptr);
 }
 
 StartGuard::~StartGuard()
@@ -284,6 +308,9 @@ void StartGuard::end()
 {
     if (!start.watching)
         return;
+    const itimerval never {};
+    setitimer(ITIMER_REAL, &never, nullptr);
+    sigaction(SIGALRM, &start.previousStallAction, nullptr);
     if (shortOfMemory(workMargin))
         failWith(start.memoryLine);
     for (std::size_t i = 0; i < std::size(watchedSignals); ++i)

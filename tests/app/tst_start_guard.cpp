@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the start holds while it runs: Qt's messages from any thread, and what a library
-// writes to standard error itself; both reach where they were going once the start ends.
+// writes to standard error itself; both reach where they were going once the start ends. A
+// start that stalls with too little memory left ends with the memory line; a slow one goes on.
 
 #include "app/start_guard.h"
 
@@ -11,7 +12,13 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 
 #include <mutex>
 #include <thread>
@@ -43,6 +50,60 @@ constexpr bool holdsLibraryLines = true;
 constexpr int threads = 4;
 constexpr int messagesEach = 250;
 
+struct Ended {
+    int status = -1; // the exit status, or -1 if it did not end by itself
+    QByteArray errors;
+};
+
+// Runs a start in a child process under `limit` bytes of address space more than it holds
+// now (none if 0) that waits `waiting` and then ends well; returns how it ended.
+Ended runStart(std::size_t limit, std::chrono::milliseconds waiting)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        if (limit != 0) {
+            std::size_t pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlim_t bytes = pages * std::size_t(sysconf(_SC_PAGESIZE)) + limit;
+            const rlimit addressSpace { bytes, bytes };
+            setrlimit(RLIMIT_AS, &addressSpace);
+        }
+        calc::StartGuard start("tst_start_guard");
+        const auto until = std::chrono::steady_clock::now() + waiting;
+        while (std::chrono::steady_clock::now() < until)
+            usleep(50'000);
+        start.end();
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    Ended ended;
+    int status = 0;
+    // Bounded: a start that never ends is killed and reported as not ended.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            status = -1;
+            break;
+        }
+        usleep(10'000);
+    }
+    if (status != -1 && WIFEXITED(status))
+        ended.status = WEXITSTATUS(status);
+    char buffer[1024];
+    for (ssize_t got = 0; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        ended.errors.append(buffer, got);
+    close(pipeEnds[0]);
+    return ended;
+}
+
 } // namespace
 
 class TestStartGuard final : public QObject {
@@ -50,6 +111,8 @@ class TestStartGuard final : public QObject {
 
 private slots:
     void messagesOfAStartArePassedOnWhenItEnds();
+    void aStartStalledShortOfMemoryEnds();
+    void aSlowStartWithRoomGoesOn();
 };
 
 void TestStartGuard::messagesOfAStartArePassedOnWhenItEnds()
@@ -94,6 +157,28 @@ void TestStartGuard::messagesOfAStartArePassedOnWhenItEnds()
     QFile written(errors.fileName());
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray(libraryLine));
+}
+
+// As a start whose library waits forever after an allocation failed (libX11 opening the
+// display): no message, no signal, only too little room left.
+void TestStartGuard::aStartStalledShortOfMemoryEnds()
+{
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("a sanitizer's shadow memory cannot run under a limit of address space");
+#endif
+    const Ended ended = runStart(std::size_t(2) << 20, std::chrono::hours(1));
+    QCOMPARE(ended.status, 1);
+    const QList<QByteArray> lines = ended.errors.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith("tst_start_guard: cannot start: out of memory"), lines[0]);
+}
+
+// Looked at while it waits, with room to spare: it goes on to its end.
+void TestStartGuard::aSlowStartWithRoomGoesOn()
+{
+    const Ended ended = runStart(0, std::chrono::milliseconds(2500));
+    QCOMPARE(ended.status, 0);
+    QCOMPARE(ended.errors, QByteArray());
 }
 
 QTEST_MAIN(TestStartGuard)
