@@ -11,10 +11,9 @@
 // paint, so a key's cost grows with the text: past a point the window freezes while a key is
 // held. The field therefore holds at most `maxTextLength` characters, the most at which a key
 // answers within a frame in any script, mixed right-to-left text too (bench/run's "keys"
-// rows). A paste, a drop or
-// typing that would pass it is refused whole, as is one that does not fit in memory: the
-// field keeps what it had and the event guard reports why. Everything the field accepts is
-// Qt's own editing, so every edit can be undone.
+// rows). A paste, a drop or typing that would pass it is refused whole, as is one that does
+// not fit in memory: the field keeps what it had and the event guard reports why. Everything
+// the field accepts is Qt's own editing, so every edit can be undone.
 
 #include <QClipboard>
 #include <QLineEdit>
