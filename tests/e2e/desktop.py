@@ -348,6 +348,9 @@ class Desktop(Session):
         wait_until(lambda: self.run(["wmctrl", "-m"], check=False) is not None,
                    "the window manager", START_SECONDS)
 
+    def window_manager_running(self):
+        return self._openbox is not None and self._openbox.running()
+
     def forget_gone_windows(self):
         """Makes sure the window manager takes on the next window. openbox keeps a client for
         a window that was destroyed while it was taking it on (a program that ends just as

@@ -12,6 +12,7 @@ exactly the processes it started.
 """
 
 import argparse
+import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -125,13 +126,48 @@ class App:
             return None
 
         self.window = wait_for(window, "the calculator window", START_SECONDS)
-        self.window_id = wait_for(self._x_window, "the calculator's X window", START_SECONDS)
+        try:
+            self.window_id = wait_for(self._x_window, "the calculator's X window", START_SECONDS)
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{self._unshown_window_report()}") from None
         wait_for(lambda: has_state(self.field("Edit1"), State.FOCUSED), "the focus in Edit1")
 
+    def _search_command(self):
+        return ["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name",
+                "CALCOLATRICE"]
+
     def _x_window(self):
-        out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                str(self.process.pid), "--name", "CALCOLATRICE"], check=False)
+        out = self.desktop.run(self._search_command(), check=False)
         return out.split()[0] if out else None
+
+    def _unshown_window_report(self):
+        """What the X server and the program's threads show of a window that was made but
+        never became viewable: whose side the fault is on."""
+        run = lambda *args: self.desktop.run(list(args), check=False) or ""
+        search = subprocess.run(self._search_command(), env=self.desktop.env,
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=WAIT_SECONDS)
+        lines = [f"the search: exit {search.returncode}, {search.stdout.strip()!r}, "
+                 f"{search.stderr.strip()!r}",
+                 f"window manager running: "
+                 f"{self.desktop.window_manager_running()}",
+                 f"managed windows: {run('xprop', '-root', '_NET_CLIENT_LIST').strip()}"]
+        for window in run("xdotool", "search", "--pid", str(self.process.pid)).split():
+            info = run("xwininfo", "-id", window)
+            state = next((line.strip() for line in info.splitlines() if "Map State" in line), "")
+            props = run("xprop", "-id", window, "WM_NAME", "WM_STATE", "_NET_WM_STATE")
+            lines.append(f"window {window}: {state}; {' '.join(props.split())}")
+        for task in sorted(Path(f"/proc/{self.process.pid}/task").glob("*")):
+            def read(name):
+                try:
+                    return (task / name).read_text(errors="replace").strip()
+                except OSError:
+                    return "?"
+            state = (read("stat").rsplit(")", 1)[-1].split() or ["?"])[0]
+            syscall = (read("syscall").split() or ["?"])[0]
+            lines.append(f"thread {task.name} {read('comm')}: state {state}, "
+                         f"waits in {read('wchan')}, system call {syscall}")
+        return "\n".join(lines)
 
     def frame_extents(self):
         """The window manager's frame around the window: left, right, top, bottom."""
