@@ -347,6 +347,20 @@ class Desktop(Session):
                                                str(OPENBOX_CONFIG)])
         wait_until(lambda: self.run(["wmctrl", "-m"], check=False) is not None,
                    "the window manager", START_SECONDS)
+        # openbox names itself as soon as it holds the screen, before the rest of its start, and
+        # what reaches it in between is lost: a window mapped then is never managed and stays
+        # unmapped. Showing the desktop is answered from its event loop only, so the request is
+        # sent until it is; then it is ready, and the desktop is shown as it was.
+        for flag, value in (("on", "1"), ("off", "0")):
+            def answered():
+                self.run(["wmctrl", "-k", flag])
+                return self._showing_desktop() == value
+            wait_until(answered, f"the window manager to turn showing the desktop {flag}",
+                       START_SECONDS)
+
+    def _showing_desktop(self):
+        out = self.run(["xprop", "-root", "_NET_SHOWING_DESKTOP"], check=False) or ""
+        return out.rsplit("=", 1)[-1].strip() if "=" in out else None
 
     def window_manager_running(self):
         return self._openbox is not None and self._openbox.running()
