@@ -3,6 +3,8 @@
 
 #include "controls/accessible_text_limit.h"
 
+#include "controls/accessible_memo.h"
+
 #include <QAccessible>
 
 namespace calc {
@@ -31,7 +33,7 @@ bool isLong(const QString &text)
     return text.size() > longChange;
 }
 
-void limitTextEvents(QAccessibleEvent *event)
+void limitLongChanges(QAccessibleEvent *event)
 {
     int cursor = -1;
     switch (event->type()) {
@@ -62,6 +64,13 @@ void limitTextEvents(QAccessibleEvent *event)
     }
     QAccessibleTextCursorEvent moved(event->object(), cursor);
     forward(&moved);
+}
+
+void limitTextEvents(QAccessibleEvent *event)
+{
+    // What a text area's editor tells is told as the area's, and limited so.
+    if (!AccessibleMemo::redirect(event, &limitLongChanges))
+        limitLongChanges(event);
 }
 
 } // namespace

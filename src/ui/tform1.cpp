@@ -7,6 +7,7 @@
 #include "clock/time_to_str.h"
 #include "controls/accessible_caption.h"
 #include "controls/accessible_edit.h"
+#include "controls/accessible_memo.h"
 #include "controls/accessible_speed_button.h"
 #include "controls/accessible_text_limit.h"
 #include "controls/announcer.h"
@@ -44,10 +45,24 @@ Integer convertField(const Edit &field)
 }
 
 // Screen readers announce the calculator as a window, not as an anonymous filler.
+class AccessibleForm final : public QAccessibleWidget {
+public:
+    explicit AccessibleForm(QWidget *form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    {
+    }
+
+    // The text area holds the focus where its editor does.
+    QAccessibleInterface *focusChild() const override
+    {
+        return AccessibleMemo::standIn(QAccessibleWidget::focusChild());
+    }
+};
+
 QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
 {
     if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+        return new AccessibleForm(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -78,6 +93,7 @@ void installAccessibleFactories()
     // The toolkit keeps each factory once, however often it is installed.
     QAccessible::installFactory(&AccessibleCaption::create);
     QAccessible::installFactory(&AccessibleEdit::create);
+    QAccessible::installFactory(&AccessibleMemo::create);
     QAccessible::installFactory(&AccessibleSpeedButton::create);
     QAccessible::installFactory(&AccessibleAnnouncer::create);
     QAccessible::installFactory(&accessibleForm);

@@ -147,6 +147,13 @@ class ScreenReaderTest(harness.DesktopTestCase):
             reader.wait_said(self.heard("Primo numero"), "the first field's name",
                              screen_reader.ORCA_START_SECONDS)
 
+        with self.subTest("the notes are read by name when the focus first reaches them"):
+            # Until then the notes area has not made its editor.
+            self.said_after(self.heard("Istruzioni"), "the notes", "shift+Tab")
+            self.assertEqual(self.app.focused_field(), "Memo1")
+            self.said_after(self.heard("Primo numero"), "the first field", "Tab")
+            reader.wait_quiet()
+
         with self.subTest("a sum by Alt+A is announced"):
             self.keys("type:20", "Tab", "type:22")
             self.app.wait_for_field("edit2", "22")

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -67,6 +68,7 @@ private slots:
     void longTextCharactersAreWhereShown();
     void fieldsAreEditedThroughTheirText();
     void memoRunsCoverTheirLine();
+    void memoIsOneTextAreaBeforeAndAfterItsEditor();
     void captionsAreReadWhereDrawn();
     void statusStripIsAStatusBar();
     void boxMessageIsReadWithoutBreakPoints();
@@ -218,6 +220,54 @@ void TestAccessibleTexts::memoRunsCoverTheirLine()
         QVERIFY2(lineStart <= start && start <= offset && offset < end && end <= lineEnd,
             qPrintable(QStringLiteral("offset %1: %2-%3").arg(offset).arg(start).arg(end)));
     }
+}
+
+// Until its editor is made, the text area answers as the editor does; after, the editor's
+// answers are the area's and the focus is the area's. (That what the editor tells reaches
+// screen readers as the area's, the real-window tests show: Orca hears the area's name.)
+void TestAccessibleTexts::memoIsOneTextAreaBeforeAndAfterItsEditor()
+{
+    TForm1 &form = *m_driver->form;
+    Memo *memo = form.Memo1;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memo);
+    QVERIFY(accessible);
+    const auto answers = [&] {
+        return QStringList { QString::number(accessible->role()),
+            accessible->text(QAccessible::Name), accessible->text(QAccessible::Value),
+            QString::number(accessible->state().selectableText | accessible->state().multiLine << 1
+                | accessible->state().editable << 2 | accessible->state().focusable << 3
+                | accessible->state().focused << 4 | accessible->state().invisible << 5
+                | accessible->state().readOnly << 6),
+            QString::number(accessible->rect().x()), QString::number(accessible->rect().y()),
+            QString::number(accessible->rect().width()),
+            QString::number(accessible->rect().height()),
+            accessible->actionInterface()->actionNames().join(u',') };
+    };
+    const QStringList before = answers();
+    QVERIFY2(!memo->madeEditor(), "answering the role, name, states and place made the editor");
+    QCOMPARE(before.at(0), QString::number(QAccessible::EditableText));
+    QCOMPARE(before.at(1), QStringLiteral("Istruzioni"));
+
+    // Its text is the editor's.
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), int(memo->toPlainText().size()));
+    QPlainTextEdit *editor = memo->madeEditor();
+    QVERIFY(editor);
+    QCOMPARE(QAccessible::queryAccessibleInterface(memo), accessible);
+    QCOMPARE(answers(), before);
+    QAccessibleInterface *editorsOwn = QAccessible::queryAccessibleInterface(editor);
+    QCOMPARE(accessible->childCount(), editorsOwn->childCount());
+    QCOMPARE(accessible->parent(), QAccessible::queryAccessibleInterface(&form));
+    QVERIFY(accessible->parent()->indexOfChild(accessible) >= 0);
+
+    form.Edit3->setFocus();
+    QTest::keyClick(form.Edit3, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QVERIFY(accessible->state().focused);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&form)->focusChild(), accessible);
+    QTest::keyClick(editor, Qt::Key_X);
+    QCOMPARE(text->text(0, 1), QStringLiteral("x"));
 }
 
 void TestAccessibleTexts::captionsAreReadWhereDrawn()

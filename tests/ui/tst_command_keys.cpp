@@ -154,7 +154,8 @@ void TestCommandKeys::keyRunsItsCommandAndFocusStays()
     m_driver->type(m_form->edit2, QStringLiteral("22"));
     QWidget *focus = control(*m_form, from);
     focus->setFocus(Qt::MouseFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    // The text area's focus is its editor's.
+    QTRY_VERIFY(focus->hasFocus());
     const QString notes = m_form->Memo1->toPlainText();
 
     press(key, Qt::AltModifier);
@@ -168,7 +169,7 @@ void TestCommandKeys::keyRunsItsCommandAndFocusStays()
     QCOMPARE(m_form->Edit1->text(), cleared ? QString() : QStringLiteral("20"));
     QCOMPARE(m_form->edit2->text(), cleared ? QString() : QStringLiteral("22"));
     QCOMPARE(m_form->Memo1->toPlainText(), notes);
-    QCOMPARE(QApplication::focusWidget(), focus);
+    QVERIFY(focus->hasFocus());
 }
 
 void TestCommandKeys::failingKeyShowsTheBoxAndFocusComesBack()

@@ -103,23 +103,20 @@ QString readableDesign(const QColor &text, const QColor &background, const QColo
     return {};
 }
 
-const QWidget &painterOf(const QWidget &control)
-{
-    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(&control))
-        return *memo->viewport();
-    return control;
-}
-
+// The text area paints its page and text with roles of its own (and its editor, made or
+// not, inherits them: see tst_memo_drawing).
 QColor backgroundOf(const QWidget &control)
 {
-    const QWidget &painter = painterOf(control);
-    return painter.palette().color(painter.backgroundRole());
+    if (qobject_cast<const calc::Memo *>(&control))
+        return control.palette().color(calc::Memo::backgroundPaletteRole);
+    return control.palette().color(control.backgroundRole());
 }
 
 QColor textColourOf(const QWidget &control)
 {
-    const QWidget &painter = painterOf(control);
-    return painter.palette().color(painter.foregroundRole());
+    if (qobject_cast<const calc::Memo *>(&control))
+        return control.palette().color(calc::Memo::textPaletteRole);
+    return control.palette().color(control.foregroundRole());
 }
 
 bool isKind(const QWidget *control, Kind kind)
@@ -383,7 +380,7 @@ void TestFormDesign::controlFont()
 
     const QWidget *built = control(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(built);
-    const QFont font = painterOf(*built).font();
+    const QFont font = built->font();
     QCOMPARE(font.family(), QStringLiteral("Comic Sans MS"));
     QVERIFY(font.bold());
     QCOMPARE(font.pixelSize(), DesignScale::fontHeight(fontHeight, m_form->logicalDpiY()));
@@ -440,14 +437,20 @@ void TestFormDesign::startsWithFocusInEdit1AndFieldsEmpty()
 void TestFormDesign::tabCyclesThroughFieldsAndMemo()
 {
     const QList<QWidget *> forward { m_form->edit2, m_form->Edit3, m_form->Memo1, m_form->Edit1 };
+    // The text area's focus is its editor's.
+    const auto focusIsIn = [](const QWidget *control) {
+        return QStringLiteral("focus in %1, not in %2")
+            .arg(QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()),
+                control->objectName());
+    };
     for (QWidget *next : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY2(next->hasFocus(), qPrintable(focusIsIn(next)));
     }
     const QList<QWidget *> backward { m_form->Memo1, m_form->Edit3, m_form->edit2, m_form->Edit1 };
     for (QWidget *next : backward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY2(next->hasFocus(), qPrintable(focusIsIn(next)));
     }
 }
 

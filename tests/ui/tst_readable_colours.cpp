@@ -115,9 +115,10 @@ QHash<QString, QRect> textAreas(const TForm1 &form)
         areas.insert(button->objectName(), button->geometry().adjusted(4, 4, -4, -4));
     for (const Edit *field : form.findChildren<Edit *>())
         areas.insert(field->objectName(), field->geometry().adjusted(3, 3, -3, -3));
-    const QWidget *notes = form.Memo1->viewport();
-    areas.insert(
-        QStringLiteral("Memo1"), inForm(&form, notes, notes->rect().adjusted(1, 1, -1, -1)));
+    // Inside the sunken edge, where the editor's viewport is or will be.
+    const Memo *notes = form.Memo1;
+    areas.insert(QStringLiteral("Memo1"),
+        inForm(&form, notes, notes->contentsRect().adjusted(1, 1, -1, -1)));
 
     // The status strip's own caption lies left of the clock, which lies inside its client area
     // and is clipped by it.
