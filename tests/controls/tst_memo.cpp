@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -130,6 +132,21 @@ void TestMemo::firstUseMakesTheEditor_data()
         QEnterEvent enter(
             QPointF(5, 5), memo->mapToGlobal(QPointF(5, 5)), memo->mapToGlobal(QPointF(5, 5)));
         QCoreApplication::sendEvent(memo, &enter);
+    }) << false << "testo";
+    QTest::newRow("wheel") << Use([](Memo *memo) {
+        QWheelEvent wheel(QPointF(5, 5), memo->mapToGlobal(QPointF(5, 5)), QPoint(),
+            QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(memo, &wheel);
+    }) << false << "testo";
+    QTest::newRow("text dragged over it") << Use([](Memo *memo) {
+        QMimeData text;
+        text.setText(QStringLiteral("nota"));
+        QDragEnterEvent enter(
+            QPoint(20, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo, &enter);
+        // Taken as the editor takes it.
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
     }) << false << "testo";
     QTest::newRow("new text") << Use([](Memo *memo) { memo->setCaption(QStringLiteral("altro")); })
                               << false << "altro";
