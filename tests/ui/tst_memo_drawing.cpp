@@ -6,6 +6,7 @@
 // schemes and at each density ctest gives the screen. ctest runs this at several densities.
 
 #include "controls/memo.h"
+#include "support/colour_schemes.h"
 #include "support/form_driver.h"
 
 #include <QDir>
@@ -14,22 +15,12 @@
 #include <QTest>
 
 using namespace calc;
+using calc::test::darkScheme;
 using calc::test::FormDriver;
+using calc::test::highContrastBlackScheme;
+using calc::test::highContrastWhiteScheme;
 
 namespace {
-
-QPalette scheme(const QColor &face, const QColor &text, const QColor &base, const QColor &highlight,
-    const QColor &highlightedText)
-{
-    QPalette palette(face, face);
-    for (const QPalette::ColorRole role :
-        { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
-        palette.setColor(role, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Highlight, highlight);
-    palette.setColor(QPalette::HighlightedText, highlightedText);
-    return palette;
-}
 
 // Where two frames differ, as "n pixels within x,y wxh", or empty when they are the same.
 QString difference(const QImage &one, const QImage &other)
@@ -93,14 +84,11 @@ void TestMemoDrawing::firstFrameIsTheEditors_data()
     QTest::newRow("light") << QPalette() << false << false;
     // As a platform theme gives editors its fixed-pitch font: the area's family and size stand.
     QTest::newRow("light, editors given a font of their own") << QPalette() << false << true;
-    const QPalette dark = scheme(
-        QColor(0x31363b), QColor(0xeff0f1), QColor(0x232629), QColor(0x3daee9), QColor(0xeff0f1));
+    const QPalette dark = darkScheme();
     QTest::newRow("dark") << dark << false << false;
     QTest::newRow("dark, chosen while the window is open") << dark << true << false;
-    QTest::newRow("high contrast black")
-        << scheme(Qt::black, Qt::white, Qt::black, QColor(0x1aebff), Qt::black) << false << false;
-    QTest::newRow("high contrast white")
-        << scheme(Qt::white, Qt::black, Qt::white, QColor(0x37006e), Qt::white) << false << false;
+    QTest::newRow("high contrast black") << highContrastBlackScheme() << false << false;
+    QTest::newRow("high contrast white") << highContrastWhiteScheme() << false << false;
 }
 
 void TestMemoDrawing::firstFrameIsTheEditors()

@@ -14,6 +14,7 @@
 #include "controls/memo.h"
 #include "controls/panel.h"
 #include "controls/speed_button.h"
+#include "support/colour_schemes.h"
 #include "support/form_driver.h"
 #include "support/shifted_colour.h"
 
@@ -24,7 +25,10 @@
 #include <memory>
 
 using namespace calc;
+using calc::test::darkScheme;
 using calc::test::FormDriver;
+using calc::test::highContrastBlackScheme;
+using calc::test::highContrastWhiteScheme;
 using calc::test::lightnessAsShown;
 
 namespace {
@@ -131,19 +135,6 @@ QHash<QString, QRect> textAreas(const TForm1 &form)
     return areas;
 }
 
-QPalette scheme(const QColor &face, const QColor &text, const QColor &base, const QColor &highlight,
-    const QColor &highlightedText)
-{
-    QPalette palette(face, face);
-    for (const QPalette::ColorRole role :
-        { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
-        palette.setColor(role, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Highlight, highlight);
-    palette.setColor(QPalette::HighlightedText, highlightedText);
-    return palette;
-}
-
 } // namespace
 
 class TestReadableColours final : public QObject {
@@ -177,15 +168,11 @@ void TestReadableColours::everyTextReadsOnTheScheme_data()
     QTest::addColumn<bool>("isDefault");
 
     QTest::newRow("default") << QPalette() << false << true;
-    // Breeze Dark's colours, as Qt's KDE theme reads them.
-    const QPalette dark = scheme(
-        QColor(0x31363b), QColor(0xeff0f1), QColor(0x232629), QColor(0x3daee9), QColor(0xeff0f1));
+    const QPalette dark = darkScheme();
     QTest::newRow("dark") << dark << false << false;
     QTest::newRow("dark, chosen while the window is open") << dark << true << false;
-    QTest::newRow("high contrast black")
-        << scheme(Qt::black, Qt::white, Qt::black, QColor(0x1aebff), Qt::black) << false << false;
-    const QPalette highContrastWhite
-        = scheme(Qt::white, Qt::black, Qt::white, QColor(0x37006e), Qt::white);
+    QTest::newRow("high contrast black") << highContrastBlackScheme() << false << false;
+    const QPalette highContrastWhite = highContrastWhiteScheme();
     QTest::newRow("high contrast white") << highContrastWhite << false << false;
     // From the default, whose strip is deepened, to a scheme whose own highlight reads.
     QTest::newRow("high contrast white, chosen while the window is open")
