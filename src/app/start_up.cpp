@@ -26,14 +26,14 @@
 #    include <malloc.h>
 #endif
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <span>
-#include <system_error>
-#include <thread>
 
 namespace calc {
 
@@ -44,23 +44,54 @@ class FontConfigWarmUp final {
 public:
     FontConfigWarmUp()
     {
-        try {
+        // The thread runs beside the start, on a processor of its own. Left to the kernel, it
+        // was queued on the main thread's processor while the others idled, and then took
+        // that processor from the main thread for a whole scheduler tick (4 ms), in most
+        // starts. With one processor there is nothing to run beside: the toolkit loads the
+        // configuration itself.
+        cpu_set_t others;
+        if (!processorsBesideThisOne(others))
+            return;
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0)
+            return;
+        // Placed before it first runs: the library starts the thread only once it is placed.
+        if (pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0) {
             // The library loads its configuration once per process, safely from any thread;
-            // the toolkit's own call later finds it loaded.
-            m_thread = std::thread([] { FcInit(); });
-        } catch (const std::system_error &) {
-            // No thread to spare: the toolkit loads the configuration itself, only later.
+            // the toolkit's own call later finds it loaded. With no thread to spare, the
+            // toolkit loads it itself, only later.
+            m_started = pthread_create(&m_thread, &attributes, &load, nullptr) == 0;
         }
+        pthread_attr_destroy(&attributes);
     }
     ~FontConfigWarmUp()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        if (m_started)
+            pthread_join(m_thread, nullptr);
     }
     Q_DISABLE_COPY_MOVE(FontConfigWarmUp)
 
 private:
-    std::thread m_thread;
+    static void *load(void * /*unused*/)
+    {
+        FcInit();
+        return nullptr;
+    }
+
+    // Every processor this process may run on but the one this thread runs on now; false
+    // when there is no other.
+    static bool processorsBesideThisOne(cpu_set_t &others)
+    {
+        CPU_ZERO(&others);
+        const int current = sched_getcpu();
+        if (current < 0 || sched_getaffinity(0, sizeof others, &others) != 0)
+            return false;
+        CPU_CLR(current, &others);
+        return CPU_COUNT(&others) > 0;
+    }
+
+    pthread_t m_thread {};
+    bool m_started = false;
 };
 
 // The window icon, drawn from the palette indices built into the program whenever the toolkit

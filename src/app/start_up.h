@@ -16,9 +16,9 @@ namespace calc {
 // Creates the toolkit's application object from `argc` and `argv`, which must outlive it,
 // with the start-up measures that pay, each measured against the same build without it with
 // bench/run's rows (named here; the figures are in its output and the README's table):
-// - the font configuration loads on a thread of its own while the toolkit connects to the
-//   display, where parsing it held up the window's first font: the window maps sooner
-//   ("start-up: exec to window mapped");
+// - the font configuration loads on a thread of its own, on another processor, while the
+//   toolkit connects to the display, where parsing it held up the window's first font: the
+//   window maps sooner ("start-up: exec to window mapped");
 // - the window icon's sizes are drawn from palette indices built into the program, not
 //   decoded from image files, which held back the map and kept the image libraries' pages
 //   resident ("start-up: exec to window mapped", "memory: proportional set");
