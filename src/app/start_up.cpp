@@ -6,6 +6,7 @@
 #include "base/address_space.h"
 #include "icon_pixels.h"
 
+#include <QDBusConnection>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -33,22 +34,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace calc {
 
 namespace {
 
-// Loads the system's font configuration on a thread while it lives; waits for it on leaving.
-class FontConfigWarmUp final {
+// A function run on a thread of its own while this lives, joined on leaving. The thread runs
+// beside the start, on another processor: left to the kernel, a thread made at start-up was
+// queued on the main thread's processor while the others idled, and then took that processor
+// from the main thread for a whole scheduler tick (4 ms), in most starts. With one processor
+// there is nothing to run beside, and with no thread to spare neither: the function is then
+// not run, and the toolkit does the same work itself when it needs it.
+class WarmUpThread final {
 public:
-    FontConfigWarmUp()
+    // With `stackBytes`, the thread gets a stack of that size rather than the default one.
+    explicit WarmUpThread(void (*work)(), std::size_t stackBytes = 0)
+        : m_work(work)
     {
-        // The thread runs beside the start, on a processor of its own. Left to the kernel, it
-        // was queued on the main thread's processor while the others idled, and then took
-        // that processor from the main thread for a whole scheduler tick (4 ms), in most
-        // starts. With one processor there is nothing to run beside: the toolkit loads the
-        // configuration itself.
         cpu_set_t others;
         if (!processorsBesideThisOne(others))
             return;
@@ -56,25 +60,22 @@ public:
         if (pthread_attr_init(&attributes) != 0)
             return;
         // Placed before it first runs: the library starts the thread only once it is placed.
-        if (pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0) {
-            // The library loads its configuration once per process, safely from any thread;
-            // the toolkit's own call later finds it loaded. With no thread to spare, the
-            // toolkit loads it itself, only later.
-            m_started = pthread_create(&m_thread, &attributes, &load, nullptr) == 0;
-        }
+        if (pthread_attr_setaffinity_np(&attributes, sizeof others, &others) == 0
+            && (stackBytes == 0 || pthread_attr_setstacksize(&attributes, stackBytes) == 0))
+            m_started = pthread_create(&m_thread, &attributes, &run, this) == 0;
         pthread_attr_destroy(&attributes);
     }
-    ~FontConfigWarmUp()
+    ~WarmUpThread()
     {
         if (m_started)
             pthread_join(m_thread, nullptr);
     }
-    Q_DISABLE_COPY_MOVE(FontConfigWarmUp)
+    Q_DISABLE_COPY_MOVE(WarmUpThread)
 
 private:
-    static void *load(void * /*unused*/)
+    static void *run(void *self)
     {
-        FcInit();
+        static_cast<WarmUpThread *>(self)->m_work();
         return nullptr;
     }
 
@@ -90,8 +91,44 @@ private:
         return CPU_COUNT(&others) > 0;
     }
 
+    void (*m_work)();
     pthread_t m_thread {};
     bool m_started = false;
+};
+
+// Loads the system's font configuration. The library loads it once per process, safely from
+// any thread; the toolkit's own call later finds it loaded.
+void loadFontConfiguration()
+{
+    FcInit();
+}
+
+// Connects to the session bus while the window is built, for as long as the application lives.
+// The accessibility bridge makes that connection when the first control gets its text, and
+// waited there for the bus on the main thread (about 1.3 ms), which held back the window's map.
+// The connection is the toolkit's one for the whole process, made once whichever thread asks
+// first, so the bridge finds it made or being made. Under a tight limit of threads (ulimit -u)
+// the connection waits for the bridge, so that this thread takes none of the toolkit's. The
+// thread only waits for the toolkit's bus thread, on a small stack: with the usual one, it took
+// the stack the font thread left, and the bus thread mapped a new one, 8 MiB more address space
+// at once, and under ulimit -v the start failed at a limit 4 MB higher than before.
+class SessionBusWarmUp final : public QObject {
+public:
+    explicit SessionBusWarmUp(QCoreApplication *application)
+        : QObject(application)
+    {
+        constexpr rlim_t fewThreads = 64;
+        rlimit threads {};
+        if (getrlimit(RLIMIT_NPROC, &threads) == 0 && threads.rlim_cur < fewThreads)
+            return;
+        constexpr std::size_t stackBytes = std::size_t(256) * 1024;
+        m_thread.emplace(&connect, stackBytes);
+    }
+
+private:
+    static void connect() { (void)QDBusConnection::sessionBus(); }
+
+    std::optional<WarmUpThread> m_thread;
 };
 
 // The window icon, drawn from the palette indices built into the program whenever the toolkit
@@ -279,13 +316,14 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     // Before any thread starts.
     shareOneHeap();
     // First, so that loading the font configuration overlaps connecting to the display.
-    const FontConfigWarmUp fontConfig;
+    const WarmUpThread fontConfiguration(&loadFontConfiguration);
     // The installed desktop entry's name: on Wayland it is the window's app id, by which the
     // compositor finds the entry's name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("calcolatrice"));
     useWholePixelRatios();
     repaintBySocketUnderFewFiles();
     auto application = std::make_unique<QApplication>(argc, argv);
+    new SessionBusWarmUp(application.get());
     // Set before any window exists, so the main window and the error boxes all carry it, in
     // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes
     // of title bars and task bars go with each window as it maps (an error box, in no task
