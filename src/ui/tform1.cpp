@@ -22,6 +22,7 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -66,6 +67,25 @@ QAccessibleInterface *accessibleForm(const QString &className, QObject *object)
     return nullptr;
 }
 
+// While it lives, the application's font is the given one; the one before comes back after.
+// A line edit lays out its empty text in the application's font as it is made, before it gets
+// its own: made with the platform's font in place, the window's fields loaded a face the window
+// never draws with (a Type 1 face here, the whole font parsed into memory), which cost more
+// memory than anything else the window holds and delayed its first frame.
+class ApplicationFontWhileBuilding final {
+public:
+    explicit ApplicationFontWhileBuilding(const QFont &font)
+        : m_before(QGuiApplication::font())
+    {
+        QGuiApplication::setFont(font);
+    }
+    ~ApplicationFontWhileBuilding() { QGuiApplication::setFont(m_before); }
+    Q_DISABLE_COPY_MOVE(ApplicationFontWhileBuilding)
+
+private:
+    QFont m_before;
+};
+
 // What a row of the design shows on its control: font, background, caption and visibility.
 template<typename Control>
 void showAsDesigned(Control &control, const ControlDesign &row, const QFont &formFont, int dpiY)
@@ -106,7 +126,10 @@ TForm1::TForm1(EventGuard &guard, const FormServices &services)
     , m_formatSettings(buildFormatSettings(services.readLocale()))
 {
     buildWindow();
-    buildControls();
+    {
+        const ApplicationFontWhileBuilding windowFont(font());
+        buildControls();
+    }
     // After the controls, whose children of the window come first in the design's order.
     m_announcer = new Announcer(this); // NOLINT(cppcoreguidelines-prefer-member-initializer)
     bindClicks();
@@ -271,6 +294,11 @@ void TForm1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange)
         m_formatSettings = buildFormatSettings(m_services.readLocale());
+    // The toolkit's own texts (the error boxes, menus, tooltips) follow the desktop's font as
+    // it changes: once the application has set a font of its own, even the one it had, the
+    // toolkit no longer takes the desktop's new one in for it.
+    if (event->type() == QEvent::ThemeChange)
+        QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     // A new colour scheme reaches the window as a change of its palette, which none of our
     // own colours causes (they are the controls'). Once every control has taken it in, make
     // each text readable on it again.

@@ -18,7 +18,9 @@
 #include "ui/tform1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -197,6 +199,7 @@ private slots:
     void resizeKeepsPlacesAndDocksPanel1_data();
     void resizeKeepsPlacesAndDocksPanel1();
     void systemColoursFollowPalette();
+    void applicationFontKeptAndFollowsDesktop();
 
 private:
     static void designTable();
@@ -421,6 +424,28 @@ void TestFormDesign::controlCaptionAndVisibility()
         const auto alignment = qobject_cast<const calc::Panel *>(built)->captionAlignment();
         QCOMPARE(alignment, built->objectName() == u"Panel1" ? Qt::AlignLeft : Qt::AlignHCenter);
     }
+}
+
+void TestFormDesign::applicationFontKeptAndFollowsDesktop()
+{
+    // Building a window leaves the toolkit's own texts in the font they had.
+    const QFont before = QGuiApplication::font();
+    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(before); });
+    {
+        const TForm1 another(m_guard, calc::FormServices { .startTimer = &quietStarter });
+        QCOMPARE(QGuiApplication::font(), before);
+    }
+    QCOMPARE(QGuiApplication::font(), before);
+
+    // A change of the desktop's theme reaches each window as the toolkit sends it; the
+    // toolkit's texts then take the desktop's font again, whatever was set in between.
+    QFont other(QStringLiteral("Serif"));
+    other.setPixelSize(31);
+    QGuiApplication::setFont(other);
+    QVERIFY(QGuiApplication::font() != QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(m_form->windowHandle(), &themeChange);
+    QCOMPARE(QGuiApplication::font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 void TestFormDesign::startsWithFocusInEdit1AndFieldsEmpty()
