@@ -315,14 +315,20 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 {
     // Before any thread starts.
     shareOneHeap();
-    // First, so that loading the font configuration overlaps connecting to the display.
-    const WarmUpThread fontConfiguration(&loadFontConfiguration);
-    // The installed desktop entry's name: on Wayland it is the window's app id, by which the
-    // compositor finds the entry's name and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("calcolatrice"));
-    useWholePixelRatios();
-    repaintBySocketUnderFewFiles();
-    auto application = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QApplication> application;
+    {
+        // First, so that loading the font configuration overlaps connecting to the display.
+        const WarmUpThread fontConfiguration(&loadFontConfiguration);
+        // The installed desktop entry's name: on Wayland it is the window's app id, by which
+        // the compositor finds the entry's name and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral("calcolatrice"));
+        useWholePixelRatios();
+        repaintBySocketUnderFewFiles();
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    // Only once the font thread has ended, so that the toolkit's bus thread always takes the
+    // stack it leaves. While both lived, the bus thread mapped a stack of its own (8 MiB) in
+    // some starts and not in others, and what the program holds under ulimit -v varied by that.
     new SessionBusWarmUp(application.get());
     // Set before any window exists, so the main window and the error boxes all carry it, in
     // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes
