@@ -127,10 +127,17 @@ class AccessibilityTest(harness.DesktopTestCase):
         for caption, text in [(app.sign(), "+"), (app.status_strip(), "12,6"),
                               (app.clock(), None)]:
             with self.subTest(text or "clock"):
-                shown = text_of(caption)
                 if text:
+                    shown = text_of(caption)
                     self.assertEqual(shown, text)
-                self.assertEqual(caption.get_name(), shown)
+                    self.assertEqual(caption.get_name(), shown)
+                else:
+                    # The clock's first tick, or any tick, can fall between the two readings:
+                    # read both until one tick shows in both.
+                    def agreed():
+                        shown = text_of(caption)
+                        return shown if caption.get_name() == shown else None
+                    shown = harness.wait_for(agreed, "the clock's name and text to agree")
                 x, y, width, height = harness.extents(caption)
                 box = Atspi.Text.get_range_extents(caption, 0, len(shown),
                                                    Atspi.CoordType.SCREEN)
