@@ -41,6 +41,13 @@ namespace calc {
 
 namespace {
 
+// Whether the process may have fewer than `bound` of `resource` (ulimit's soft limit).
+bool limitBelow(int resource, rlim_t bound)
+{
+    rlimit limit {};
+    return getrlimit(resource, &limit) == 0 && limit.rlim_cur < bound;
+}
+
 // A function run on a thread of its own while this lives, joined on leaving. The thread runs
 // beside the start, on another processor: left to the kernel, a thread made at start-up was
 // queued on the main thread's processor while the others idled, and then took that processor
@@ -118,15 +125,14 @@ public:
         : QObject(application)
     {
         constexpr rlim_t fewThreads = 64;
-        rlimit threads {};
-        if (getrlimit(RLIMIT_NPROC, &threads) == 0 && threads.rlim_cur < fewThreads)
+        if (limitBelow(RLIMIT_NPROC, fewThreads))
             return;
         constexpr std::size_t stackBytes = std::size_t(256) * 1024;
-        m_thread.emplace(&connect, stackBytes);
+        m_thread.emplace(&connectToBus, stackBytes);
     }
 
 private:
-    static void connect() { (void)QDBusConnection::sessionBus(); }
+    static void connectToBus() { (void)QDBusConnection::sessionBus(); }
 
     std::optional<WarmUpThread> m_thread;
 };
@@ -282,9 +288,7 @@ private:
 void repaintBySocketUnderFewFiles()
 {
     constexpr rlim_t fewFiles = 64;
-    rlimit files {};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < fewFiles
-        && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    if (limitBelow(RLIMIT_NOFILE, fewFiles) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
