@@ -22,6 +22,7 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -247,7 +248,12 @@ void TForm1::bindClicks()
 {
     for (const ClickBinding &binding : formClicks) {
         SpeedButton *button = this->*binding.button;
-        const std::function<void()> command = guarded(binding.handler);
+        const std::function<void()> command = [this, run = guarded(binding.handler)] {
+            run();
+            // The answer is drawn now. Left to the event loop, it would wait until the toolkit
+            // had handled the rest of the key's events (its release, the modifier's).
+            QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+        };
         connect(button, &QAbstractButton::clicked, this, command);
         // Keys of the window, not of a focused control, so they work from any field. While an
         // error box is open the toolkit lets no key of a window it blocks reach a shortcut.

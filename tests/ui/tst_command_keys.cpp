@@ -10,11 +10,14 @@
 #include "support/form_driver.h"
 #include "support/tool_tip.h"
 
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace calc;
 using calc::test::FormDriver;
@@ -38,6 +41,27 @@ QWidget *control(const TForm1 &form, From from)
     return nullptr;
 }
 
+// Calls back on each paint event of one widget.
+class PaintSpy final : public QObject {
+public:
+    PaintSpy(QWidget &widget, std::function<void()> onPaint)
+        : m_onPaint(std::move(onPaint))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_onPaint();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(SpeedButton *TForm1::*)
@@ -53,6 +77,8 @@ private slots:
     void buttonsTellTheirKeysAndWhatTheyDo();
     void keyRunsItsCommandAndFocusStays_data();
     void keyRunsItsCommandAndFocusStays();
+    void answerIsDrawnBeforeTheKeyIsReleased_data();
+    void answerIsDrawnBeforeTheKeyIsReleased();
     void failingKeyShowsTheBoxAndFocusComesBack();
     void keysDoNothingWhileABoxIsOpen();
     void exitKeysCloseTheWindow_data();
@@ -170,6 +196,45 @@ void TestCommandKeys::keyRunsItsCommandAndFocusStays()
     QCOMPARE(m_form->edit2->text(), cleared ? QString() : QStringLiteral("22"));
     QCOMPARE(m_form->Memo1->toPlainText(), notes);
     QVERIFY(focus->hasFocus());
+}
+
+void TestCommandKeys::answerIsDrawnBeforeTheKeyIsReleased_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Alt+A") << Qt::Key_A << "42";
+    QTest::newRow("Alt+C") << Qt::Key_C << "";
+}
+
+// The result field is painted with its new text while the key press is handled, not once the
+// event loop comes round to it after the key's release.
+void TestCommandKeys::answerIsDrawnBeforeTheKeyIsReleased()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, result);
+
+    m_driver->type(m_form->Edit1, QStringLiteral("20"));
+    m_driver->type(m_form->edit2, QStringLiteral("22"));
+    m_form->Edit3->setText(QStringLiteral("0"));
+    m_form->Edit1->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(m_form->Edit1->hasFocus());
+    QCoreApplication::sendPostedEvents();
+    QStringList painted;
+    PaintSpy spy(*m_form->Edit3, [&] { painted << m_form->Edit3->text(); });
+
+    // The key's shortcut, activated as the key press does; QTest's own key presses would run
+    // the event loop after it.
+    const QKeySequence sequence(Qt::AltModifier | key);
+    QShortcut *shortcut = nullptr;
+    for (QShortcut *candidate : m_form->findChildren<QShortcut *>()) {
+        if (candidate->key() == sequence)
+            shortcut = candidate;
+    }
+    QVERIFY(shortcut);
+
+    emit shortcut->activated();
+
+    QCOMPARE(painted, QStringList { result });
 }
 
 void TestCommandKeys::failingKeyShowsTheBoxAndFocusComesBack()
