@@ -64,6 +64,10 @@ class WindowTest(harness.DesktopTestCase):
             app.press("Esci")
 
         def close_key(app):
+            # The window manager's Alt+F4 closes the window it has made active, which it may
+            # not have done yet when the toolkit already reports the focus in the window.
+            harness.assert_eventually_equal(self, app.active_window_name, harness.WINDOW_CAPTION,
+                                            "the window manager's active window")
             app.key("alt+F4")
 
         def close_box_in_title_bar(app):
@@ -78,7 +82,14 @@ class WindowTest(harness.DesktopTestCase):
                 app = self.desktop.start_app()
                 try:
                     close(app)
-                    self.assertEqual(app.wait_exit(), 0)
+                    try:
+                        status = app.wait_exit()
+                    except AssertionError as error:
+                        # Whether the window was never closed or the program did not end.
+                        shown = self.desktop.run(app._search_command(), check=False)
+                        state = "still shown" if shown and shown.strip() else "gone"
+                        raise AssertionError(f"{error}; its window is {state}") from None
+                    self.assertEqual(status, 0)
                 finally:
                     app.process.stop()
 
