@@ -127,7 +127,7 @@ class App:
 
         self.window = wait_for(window, "the calculator window", START_SECONDS)
         try:
-            self.window_id = wait_for(self._x_window, "the calculator's X window", START_SECONDS)
+            self.window_id = wait_for(self.x_window, "the calculator's X window", START_SECONDS)
         except AssertionError as error:
             raise AssertionError(f"{error}\n{self._unshown_window_report()}") from None
         wait_for(lambda: has_state(self.field("Edit1"), State.FOCUSED), "the focus in Edit1")
@@ -136,7 +136,8 @@ class App:
         return ["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name",
                 "CALCOLATRICE"]
 
-    def _x_window(self):
+    def x_window(self):
+        """The id of the calculator's shown X window, or None while it shows none."""
         out = self.desktop.run(self._search_command(), check=False)
         return out.split()[0] if out else None
 

@@ -86,8 +86,7 @@ class WindowTest(harness.DesktopTestCase):
                         status = app.wait_exit()
                     except AssertionError as error:
                         # Whether the window was never closed or the program did not end.
-                        shown = self.desktop.run(app._search_command(), check=False)
-                        state = "still shown" if shown and shown.strip() else "gone"
+                        state = "still shown" if app.x_window() else "gone"
                         raise AssertionError(f"{error}; its window is {state}") from None
                     self.assertEqual(status, 0)
                 finally:
