@@ -11,9 +11,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using calc::SpeedButton;
@@ -51,6 +55,7 @@ private slots:
     void showsItsKeysWithoutUnderliningThem_data();
     void showsItsKeysWithoutUnderliningThem();
     void screenReaderPressesIt();
+    void copiesItsFacesOnceClicked();
 
 private:
     QPoint overButton() const;
@@ -236,6 +241,104 @@ void TestSpeedButton::screenReaderPressesIt()
     QTRY_COMPARE(clicked.count(), 1);
     QVERIFY(!m_button->isDown());
     QCOMPARE(QApplication::focusWidget(), m_field);
+}
+
+namespace {
+
+// A toolkit button beside the speed button, set up alike, to compare what each puts on the
+// window.
+struct Twins {
+    SpeedButton *speed;
+    QPushButton *plain;
+
+    void apply(const std::function<void(QPushButton *)> &change) const
+    {
+        change(speed);
+        change(plain);
+    }
+    // Both drawn now, and the window's pixels of each compared.
+    bool lookAlike() const
+    {
+        speed->repaint();
+        plain->repaint();
+        QWidget *window = speed->window();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        const qreal ratio = window->devicePixelRatio();
+        const auto pixels = [&](QPushButton *button) {
+            const QRect area = button->geometry();
+            return shown.copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+        };
+        return pixels(speed) == pixels(plain);
+    }
+};
+
+} // namespace
+
+// Once pressed, the button copies back the faces the style drew on the window: pressed and
+// released, after every change to what the style draws, it must put on the window exactly what
+// the toolkit's button does.
+void TestSpeedButton::copiesItsFacesOnceClicked()
+{
+    // The window's style.
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QVERIFY(windows);
+    const Twins twins { m_button, new QPushButton(m_window.get()) };
+    twins.plain->setGeometry(10, 60, 100, 33);
+    twins.plain->show();
+    twins.apply([&](QPushButton *b) {
+        b->setStyle(windows.get());
+        b->setFont(QFont(QStringLiteral("Comic Sans MS"), 15, QFont::Bold));
+        b->setText(QStringLiteral("Addiz"));
+    });
+    QVERIFY(twins.lookAlike());
+    QCOMPARE(m_button->keptFaces(), 0);
+
+    QWindow *window = m_window->windowHandle();
+    // Two clicks: the first draws and keeps both faces, the second copies them.
+    const auto clickTwice = [&](const char *after) {
+        for (int click = 0; click < 2; ++click) {
+            QTest::mousePress(window, Qt::LeftButton, {}, overButton());
+            twins.plain->setDown(m_button->isDown());
+            QVERIFY2(twins.lookAlike(), after);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, overButton());
+            twins.plain->setDown(false);
+            QVERIFY2(twins.lookAlike(), after);
+        }
+    };
+    clickTwice("the first clicks");
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_button->keptFaces(), 2);
+
+    const QList<std::pair<const char *, std::function<void(QPushButton *)>>> changes {
+        { "a new caption", [](QPushButton *b) { b->setText(QStringLiteral("Sottr")); } },
+        { "a new size", [](QPushButton *b) { b->resize(120, 40); } },
+        { "a new font",
+            [](QPushButton *b) { b->setFont(QFont(QStringLiteral("DejaVu Sans"), 18)); } },
+        { "a new palette",
+            [](QPushButton *b) {
+                QPalette palette = b->palette();
+                palette.setColor(QPalette::Button, Qt::black);
+                palette.setColor(QPalette::ButtonText, Qt::yellow);
+                b->setPalette(palette);
+            } },
+        { "being disabled", [](QPushButton *b) { b->setEnabled(false); } },
+        { "being enabled again", [](QPushButton *b) { b->setEnabled(true); } },
+    };
+    for (const auto &[after, change] : changes) {
+        twins.apply(change);
+        QVERIFY2(twins.lookAlike(), after);
+        clickTwice(after);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(m_button->keptFaces(), 2);
+
+    // Another style, whose bevel blends with the window behind it: drawn every time.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    twins.apply([&](QPushButton *b) { b->setStyle(fusion.get()); });
+    clickTwice("another style");
+    QCOMPARE(m_button->keptFaces(), 0);
 }
 
 QTEST_MAIN(TestSpeedButton)
