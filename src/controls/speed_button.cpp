@@ -105,7 +105,7 @@ void SpeedButton::keepFace(
     if (!device || device->devType() != QInternal::Image)
         return;
     QPainter probe(this);
-    if (probe.paintEngine()->paintDevice() != device
+    if (!probe.isActive() || probe.paintEngine()->paintDevice() != device
         || probe.deviceTransform().type() > QTransform::TxScale)
         return;
     const QRectF drawn = probe.deviceTransform().mapRect(QRectF(rect()));
