@@ -90,11 +90,11 @@ void SpeedButton::keepFace(
     Face &face, const FaceKey &key, const QStyleOptionButton &option, const QPaintEvent &event)
 {
     face = {};
-    // Taken from the window rather than drawn into a pixmap: the toolkit smooths text by the
-    // screen's subpixel order only where it draws on the window itself.
-    // Only a whole face, all of it shown, drawn in the window's own pixels (not in a grab or a
-    // render), and covering what lies behind it: the classic style's bevel is opaque in a
-    // plain colour, other styles blend their edges with the window behind.
+    // Taken from the window rather than drawn into a pixmap, as the toolkit smooths text by the
+    // screen's subpixel order only where it draws on the window itself. So only a whole face,
+    // all of it shown, drawn in the window's own pixels (not in a grab or a render), and
+    // covering what lies behind it: the classic style's bevel is opaque in a plain colour,
+    // other styles blend their edges with the window behind.
     const QBrush &fill = option.palette.button();
     if (!event.region().contains(rect()) || !visibleRegion().contains(rect())
         || fill.style() != Qt::SolidPattern || !fill.isOpaque()
