@@ -3,6 +3,8 @@
 
 #include "controls/speed_button.h"
 
+#include "controls/classic_style.h"
+
 #include <QBackingStore>
 #include <QEvent>
 #include <QImage>
@@ -98,7 +100,7 @@ void SpeedButton::keepFace(
     const QBrush &fill = option.palette.button();
     if (!event.region().contains(rect()) || !visibleRegion().contains(rect())
         || fill.style() != Qt::SolidPattern || !fill.isOpaque()
-        || style()->name().compare(u"windows", Qt::CaseInsensitive) != 0)
+        || !ClassicStyle::isClassic(style()))
         return;
     QBackingStore *store = backingStore();
     QPaintDevice *device = store ? store->paintDevice() : nullptr;

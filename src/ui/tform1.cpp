@@ -11,6 +11,7 @@
 #include "controls/accessible_speed_button.h"
 #include "controls/accessible_text_limit.h"
 #include "controls/announcer.h"
+#include "controls/classic_style.h"
 #include "controls/edit.h"
 #include "controls/event_guard.h"
 #include "controls/label.h"
@@ -29,7 +30,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <type_traits>
@@ -148,7 +148,7 @@ TForm1::~TForm1()
 void TForm1::buildWindow()
 {
     setObjectName(QStringLiteral("Form1"));
-    m_style = QStyleFactory::create(QStringLiteral("Windows"));
+    m_style = ClassicStyle::create();
     if (m_style) {
         m_style->setParent(this);
         setStyle(m_style);
