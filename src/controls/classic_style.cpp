@@ -22,8 +22,8 @@ constexpr size_t panelsRemembered = 6;
 // A pattern or a texture would be aligned to the kept picture rather than to the window.
 bool plainBrushes(const QPalette &palette)
 {
-    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive,
-             QPalette::Disabled }) {
+    for (const QPalette::ColorGroup group :
+        { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             if (palette.brush(group, QPalette::ColorRole(role)).style() > Qt::SolidPattern)
                 return false;

@@ -121,66 +121,59 @@ void TestClassicStyle::drawsAsTheClassicStyle_data()
         return how;
     };
     QTest::newRow("plain") << plain << Kept::Yes;
-    QTest::newRow("focused")
-        << with([](Drawing &d) { d.state |= QStyle::State_HasFocus; }) << Kept::Yes;
+    QTest::newRow("focused") << with([](Drawing &d) { d.state |= QStyle::State_HasFocus; })
+                             << Kept::Yes;
     QTest::newRow("read-only") << with([](Drawing &d) { d.readOnly = true; }) << Kept::Yes;
     QTest::newRow("disabled") << with([](Drawing &d) {
         d.state = QStyle::State_None;
         d.palette.setColor(QPalette::Disabled, QPalette::Base, Qt::lightGray);
     }) << Kept::Yes;
     QTest::newRow("no bevel") << with([](Drawing &d) { d.lineWidth = 0; }) << Kept::Yes;
-    QTest::newRow("another size")
-        << with([](Drawing &d) { d.place.setSize({ 60, 41 }); }) << Kept::Yes;
-    QTest::newRow("a dark base")
-        << with([](Drawing &d) { d.palette = withColour(QPalette::Base, Qt::black); }) << Kept::Yes;
-    QTest::newRow("a dark bevel")
-        << with([](Drawing &d) { d.palette = withColour(QPalette::Dark, Qt::red); }) << Kept::Yes;
+    QTest::newRow("another size") << with([](Drawing &d) {
+        d.place.setSize({ 60, 41 });
+    }) << Kept::Yes;
+    QTest::newRow("a dark base") << with([](Drawing &d) {
+        d.palette = withColour(QPalette::Base, Qt::black);
+    }) << Kept::Yes;
+    QTest::newRow("a dark bevel") << with([](Drawing &d) {
+        d.palette = withColour(QPalette::Dark, Qt::red);
+    }) << Kept::Yes;
     QTest::newRow("twice the scale") << with([](Drawing &d) { d.scale = 2; }) << Kept::Either;
-    QTest::newRow("half as much again")
-        << with([](Drawing &d) {
-               d.scale = 1.5;
-               d.place.moveTopLeft({ 2, 4 });
-           })
-        << Kept::Either;
-    QTest::newRow("no bevel, twice the scale")
-        << with([](Drawing &d) {
-               d.scale = 2;
-               d.lineWidth = 0;
-           })
-        << Kept::Yes;
-    QTest::newRow("no bevel, half as much again")
-        << with([](Drawing &d) {
-               d.scale = 1.5;
-               d.place.moveTopLeft({ 2, 4 });
-               d.lineWidth = 0;
-           })
-        << Kept::Yes;
+    QTest::newRow("half as much again") << with([](Drawing &d) {
+        d.scale = 1.5;
+        d.place.moveTopLeft({ 2, 4 });
+    }) << Kept::Either;
+    QTest::newRow("no bevel, twice the scale") << with([](Drawing &d) {
+        d.scale = 2;
+        d.lineWidth = 0;
+    }) << Kept::Yes;
+    QTest::newRow("no bevel, half as much again") << with([](Drawing &d) {
+        d.scale = 1.5;
+        d.place.moveTopLeft({ 2, 4 });
+        d.lineWidth = 0;
+    }) << Kept::Yes;
     QTest::newRow("on a window with alpha")
         << with([](Drawing &d) { d.format = QImage::Format_ARGB32_Premultiplied; }) << Kept::Yes;
 
     // Copies that would not show the same pixels: drawn every time.
-    QTest::newRow("between pixels")
-        << with([](Drawing &d) {
-               d.scale = 1.5;
-               d.place.moveTopLeft({ 3, 5 });
-               d.lineWidth = 0;
-           })
-        << Kept::No;
+    QTest::newRow("between pixels") << with([](Drawing &d) {
+        d.scale = 1.5;
+        d.place.moveTopLeft({ 3, 5 });
+        d.lineWidth = 0;
+    }) << Kept::No;
     QTest::newRow("half transparent") << with([](Drawing &d) { d.opacity = 0.5; }) << Kept::No;
     QTest::newRow("composed otherwise")
         << with([](Drawing &d) { d.mode = QPainter::CompositionMode_Multiply; }) << Kept::No;
     QTest::newRow("a see-through base")
         << with([](Drawing &d) { d.palette = withColour(QPalette::Base, QColor(0, 0, 255, 90)); })
         << Kept::No;
-    QTest::newRow("a textured base")
-        << with([](Drawing &d) {
-               QImage texture(2, 1, QImage::Format_RGB32);
-               texture.setPixel(0, 0, qRgb(0, 0, 255));
-               texture.setPixel(1, 0, qRgb(255, 255, 0));
-               d.palette = QApplication::palette();
-               d.palette.setBrush(QPalette::Base, QBrush(texture));
-           })
-        << Kept::No;
+    QTest::newRow("a textured base") << with([](Drawing &d) {
+        QImage texture(2, 1, QImage::Format_RGB32);
+        texture.setPixel(0, 0, qRgb(0, 0, 255));
+        texture.setPixel(1, 0, qRgb(255, 255, 0));
+        d.palette = QApplication::palette();
+        d.palette.setBrush(QPalette::Base, QBrush(texture));
+    }) << Kept::No;
 }
 
 // Drawn three times, as a field draws it on every repaint: first drawn, then kept, then
