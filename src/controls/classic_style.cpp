@@ -83,37 +83,40 @@ int ClassicStyle::keptPanels() const
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
     QPainter *painter, const QWidget *widget) const
 {
-    if (element == PE_PanelLineEdit && option && painter && qobject_cast<const QLineEdit *>(widget))
-        drawPanel(*option, *painter, widget);
-    else
+    const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+    if (element != PE_PanelLineEdit || !frame || !painter
+        || !qobject_cast<const QLineEdit *>(widget)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    if (const QPixmap *pixels = keptPanel(*frame, *painter, widget))
+        painter->drawPixmap(frame->rect.topLeft(), *pixels);
+    else
+        QProxyStyle::drawPrimitive(element, frame, painter, widget);
 }
 
-void ClassicStyle::drawPanel(
-    const QStyleOption &option, QPainter &painter, const QWidget *widget) const
+const QPixmap *ClassicStyle::keptPanel(
+    const QStyleOptionFrame &frame, QPainter &painter, const QWidget *widget) const
 {
     // Copied pixel for pixel only onto whole pixels at one scale, and put down as drawn.
     const QTransform device = painter.deviceTransform();
-    const QRectF drawn = device.mapRect(QRectF(option.rect));
+    const QRectF drawn = device.mapRect(QRectF(frame.rect));
     if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0
         || QRectF(drawn.toRect()) != drawn || drawn.isEmpty() || painter.opacity() != 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &option, &painter, widget);
-        return;
-    }
-    const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(&option);
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
     PanelKey key { .widget = widget,
-        .size = option.rect.size(),
+        .size = frame.rect.size(),
         .scale = device.m11(),
-        .state = int(option.state),
-        .direction = int(option.direction),
-        .lineWidth = frame ? frame->lineWidth : -1,
-        .midLineWidth = frame ? frame->midLineWidth : -1,
-        .features = frame ? int(frame->features) : -1,
-        .frameShape = frame ? int(frame->frameShape) : -1,
+        .state = int(frame.state),
+        .direction = int(frame.direction),
+        .lineWidth = frame.lineWidth,
+        .midLineWidth = frame.midLineWidth,
+        .features = int(frame.features),
+        .frameShape = int(frame.frameShape),
         .hints = int(painter.renderHints()),
-        .palette = option.palette.cacheKey(),
-        .group = int(option.palette.currentColorGroup()),
+        .palette = frame.palette.cacheKey(),
+        .group = int(frame.palette.currentColorGroup()),
         .pen = painter.pen(),
         .brush = painter.brush() };
 
@@ -121,25 +124,19 @@ void ClassicStyle::drawPanel(
         = std::ranges::find_if(m_kept, [&key](const Panel &panel) { return panel.key == key; });
     if (kept != m_kept.end()) {
         std::rotate(m_kept.begin(), kept, kept + 1);
-        const QPixmap &pixels = m_kept.front().pixels;
-        if (pixels.isNull())
-            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &option, &painter, widget);
-        else
-            painter.drawPixmap(option.rect.topLeft(), pixels);
-        return;
+        return m_kept.front().pixels.isNull() ? nullptr : &m_kept.front().pixels;
     }
     const auto seen = std::ranges::find(m_seen, key);
     if (seen == m_seen.end()) {
         remember(m_seen, key);
-        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &option, &painter, widget);
-        return;
+        return nullptr;
     }
     m_seen.erase(seen);
 
     // Drawn alike a second time: drawn into a picture and kept, unless the picture would not
     // show what drawing in place does (then it is drawn in place from now on).
     Panel panel { .key = key, .pixels = {} };
-    if (plainBrushes(option.palette)) {
+    if (plainBrushes(frame.palette)) {
         QPixmap pixels(drawn.size().toSize());
         pixels.setDevicePixelRatio(key.scale);
         pixels.fill(Qt::transparent);
@@ -147,15 +144,8 @@ void ClassicStyle::drawPanel(
         into.setRenderHints(painter.renderHints());
         into.setPen(painter.pen());
         into.setBrush(painter.brush());
-        if (frame) {
-            QStyleOptionFrame moved = *frame;
-            moved.rect.moveTopLeft({ 0, 0 });
-            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &moved, &into, widget);
-        } else {
-            QStyleOption moved = option;
-            moved.rect.moveTopLeft({ 0, 0 });
-            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &moved, &into, widget);
-        }
+        into.translate(-frame.rect.topLeft());
+        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &frame, &into, widget);
         into.end();
         const QImage image = pixels.toImage();
         if (coversItself(image)) {
@@ -164,11 +154,8 @@ void ClassicStyle::drawPanel(
             panel.pixels.setDevicePixelRatio(key.scale);
         }
     }
-    remember(m_kept, panel);
-    if (panel.pixels.isNull())
-        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &option, &painter, widget);
-    else
-        painter.drawPixmap(option.rect.topLeft(), panel.pixels);
+    remember(m_kept, std::move(panel));
+    return m_kept.front().pixels.isNull() ? nullptr : &m_kept.front().pixels;
 }
 
 } // namespace calc

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSize>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <vector>
@@ -62,7 +63,9 @@ private:
         QPixmap pixels;
     };
 
-    void drawPanel(const QStyleOption &option, QPainter &painter, const QWidget *widget) const;
+    // The kept picture of the panel, or null where it is drawn in place.
+    const QPixmap *keptPanel(
+        const QStyleOptionFrame &frame, QPainter &painter, const QWidget *widget) const;
 
     // Most recent first, a few of each: three fields, focused or not.
     mutable std::vector<PanelKey> m_seen;

@@ -32,6 +32,7 @@ struct Drawing {
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     QImage::Format format = QImage::Format_RGB32;
     int lineWidth = -1; // the style's own
+    QPoint origin; // where the option puts the panel in the painter's own coordinates
 };
 
 // Whether the style must keep the panel: where Qt's drawing leaves gaps (its bevel does at
@@ -55,13 +56,13 @@ QImage drawn(const QStyle &style, const Drawing &how, QLineEdit &field)
     QImage image = canvas(how.format);
     QPainter painter(&image);
     painter.scale(how.scale, how.scale);
-    painter.translate(how.place.topLeft());
+    painter.translate(how.place.topLeft() - how.origin);
     painter.setOpacity(how.opacity);
     painter.setCompositionMode(how.mode);
     field.setReadOnly(how.readOnly);
     QStyleOptionFrame option;
     option.initFrom(&field);
-    option.rect = QRect(QPoint(0, 0), how.place.size().toSize());
+    option.rect = QRect(how.origin, how.place.size().toSize());
     option.state = how.state | (how.readOnly ? QStyle::State_ReadOnly : QStyle::State_None);
     option.palette = how.palette;
     if (!(how.state & QStyle::State_Enabled))
@@ -129,6 +130,9 @@ void TestClassicStyle::drawsAsTheClassicStyle_data()
         d.palette.setColor(QPalette::Disabled, QPalette::Base, Qt::lightGray);
     }) << Kept::Yes;
     QTest::newRow("no bevel") << with([](Drawing &d) { d.lineWidth = 0; }) << Kept::Yes;
+    QTest::newRow("away from the painter's origin") << with([](Drawing &d) {
+        d.origin = { 7, 3 };
+    }) << Kept::Yes;
     QTest::newRow("another size") << with([](Drawing &d) {
         d.place.setSize({ 60, 41 });
     }) << Kept::Yes;
