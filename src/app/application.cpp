@@ -115,8 +115,10 @@ void Application::HandleException(const Exception &error)
 void Application::ShowException(const Exception &error)
 {
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    // A window's activation can be reported after it has closed (a box dismissed at once,
+    // on a busy machine): a hidden window is no window to show the box over.
     QWidget *over = QApplication::activeWindow();
-    if (!over)
+    if (!over || !over->isVisible())
         over = m_form.get();
 
     // The box over the main window is made at the first error and kept, hidden, for the next

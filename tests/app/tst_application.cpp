@@ -298,6 +298,21 @@ void TestApplication::errorBoxShownAgainForNextError()
     QCOMPARE(nested, QStringList { QStringLiteral("Second.") });
     QCOMPARE(closer.seen().size(), 2);
     QCOMPARE(closer.seen()[1].text, QStringLiteral("Third."));
+
+    // An error right after another window closed, its activation reported late by the window
+    // system: the kept box shows over the main window, not over the closed one.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    other.hide();
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() != &other)
+        QSKIP("this platform reports no activation of a closed window");
+    closer.clear();
+    guard.run([] { throw calc::DivByZeroError("Fourth"); });
+    QCOMPARE(closer.seen().size(), 1);
+    QCOMPARE(closer.seen()[0].parent, form);
+    QCOMPARE(form->findChildren<QMessageBox *>().size(), 1);
 }
 
 void TestApplication::closingWindowEndsRunWithStatus0_data()
