@@ -72,6 +72,27 @@ void giveBackFreedMemory()
 #endif
 }
 
+// Enough for every key a user presses in a field; past it, the field asks QLineEdit each time.
+constexpr std::size_t keyClaimsKept = 64;
+
+bool isModifierAlone(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool typesText(const QKeyEvent &event)
 {
     const QString text = event.text();
@@ -244,6 +265,28 @@ int Edit::characterAt(const QPoint &point)
     return -1;
 }
 
+bool Edit::event(QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return QLineEdit::event(event);
+    // QLineEdit tells whether a key is one of its own by comparing it with each of the
+    // platform's editing keys, looked up afresh each time: a good part of the work between a
+    // command key (Alt+C) and its answer. Its answer depends on the key and on whether the
+    // field is read-only, so it is asked once for each.
+    const int key = static_cast<QKeyEvent *>(event)->keyCombination().toCombined();
+    const bool readOnly = isReadOnly();
+    for (const KeyClaim &claim : m_keyClaims) {
+        if (claim.key == key && claim.readOnly == readOnly) {
+            event->setAccepted(claim.claimed);
+            return true;
+        }
+    }
+    const bool handled = QLineEdit::event(event);
+    if (m_keyClaims.size() < keyClaimsKept)
+        m_keyClaims.push_back({ key, readOnly, event->isAccepted() });
+    return handled;
+}
+
 void Edit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
@@ -260,6 +303,13 @@ void Edit::focusInEvent(QFocusEvent *event)
 
 void Edit::keyPressEvent(QKeyEvent *event)
 {
+    // A modifier pressed alone edits nothing, and QLineEdit would compare it with each of its
+    // editing keys before passing it on; pressed for a command key, it comes first in the
+    // command's way.
+    if (isModifierAlone(event->key())) {
+        event->ignore();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
         event->accept();

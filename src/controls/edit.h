@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace calc {
 
@@ -61,6 +62,7 @@ public:
     int characterAt(const QPoint &point);
 
 protected:
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -85,6 +87,15 @@ private:
     qreal layoutX(int position) const;
     // Where QLineEdit's line of text stands: left, top and height, in the field's coordinates.
     QRect textLine() const;
+
+    // Whether QLineEdit takes a key for itself before the window's shortcuts see it: its
+    // answer for each key, in the field's read-only state and not.
+    struct KeyClaim {
+        int key = 0;
+        bool readOnly = false;
+        bool claimed = false;
+    };
+    std::vector<KeyClaim> m_keyClaims;
 
     EventGuard *m_guard = nullptr;
     mutable QString m_laidOut;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QShortcut>
 #include <QTest>
 
 #include <functional>
@@ -55,6 +56,9 @@ private slots:
     void refusesWholeWhatWouldPassItsBound();
     void undoBringsBackEveryAcceptedEdit_data();
     void undoBringsBackEveryAcceptedEdit();
+    void takesTheKeysQtsOwnFieldTakes_data();
+    void takesTheKeysQtsOwnFieldTakes();
+    void leavesTheWindowItsShortcuts();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -486,6 +490,99 @@ void TestEdit::undoBringsBackEveryAcceptedEdit()
         QCOMPARE(m_first->text(), expected);
     }
     QVERIFY(!m_first->isUndoAvailable());
+}
+
+void TestEdit::takesTheKeysQtsOwnFieldTakes_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+
+    const QList<std::pair<const char *, QKeyCombination>> keys {
+        { "Alt+C", Qt::ALT | Qt::Key_C },
+        { "Alt+A", Qt::ALT | Qt::Key_A },
+        { "Ctrl+Q", Qt::CTRL | Qt::Key_Q },
+        { "Ctrl+C", Qt::CTRL | Qt::Key_C },
+        { "Ctrl+V", Qt::CTRL | Qt::Key_V },
+        { "Ctrl+Z", Qt::CTRL | Qt::Key_Z },
+        { "Ctrl+A", Qt::CTRL | Qt::Key_A },
+        { "5", QKeyCombination(Qt::Key_5) },
+        { "Shift+A", Qt::SHIFT | Qt::Key_A },
+        { "Home", QKeyCombination(Qt::Key_Home) },
+        { "Backspace", QKeyCombination(Qt::Key_Backspace) },
+        { "Delete", QKeyCombination(Qt::Key_Delete) },
+        { "Shift+Left", Qt::SHIFT | Qt::Key_Left },
+        { "F5", QKeyCombination(Qt::Key_F5) },
+        { "Escape", QKeyCombination(Qt::Key_Escape) },
+        { "Alt alone", Qt::ALT | Qt::Key_Alt },
+        { "Shift alone", Qt::SHIFT | Qt::Key_Shift },
+        { "Ctrl alone", Qt::CTRL | Qt::Key_Control },
+        { "AltGr alone", QKeyCombination(Qt::Key_AltGr) },
+        { "Meta alone", Qt::META | Qt::Key_Meta },
+    };
+    for (const auto &[name, key] : keys)
+        QTest::newRow(name) << key;
+}
+
+void TestEdit::takesTheKeysQtsOwnFieldTakes()
+{
+    QFETCH(QKeyCombination, key);
+
+    // Before the window's shortcuts, and as a key press: the same answer as Qt's own field in
+    // the same state, asked again and again as the field turns read-only and back.
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    QLineEdit plain(m_window.get());
+    for (QLineEdit *field : { static_cast<QLineEdit *>(m_first), &plain }) {
+        field->setText(QStringLiteral("1234"));
+        field->setCursorPosition(2);
+    }
+    for (const bool readOnly : { false, true, false, true, false, false }) {
+        m_first->setReadOnly(readOnly);
+        plain.setReadOnly(readOnly);
+        QList<bool> claimed;
+        for (QLineEdit *field : { static_cast<QLineEdit *>(m_first), &plain }) {
+            QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+            override.ignore();
+            QCoreApplication::sendEvent(field, &override);
+            claimed << override.isAccepted();
+        }
+        QCOMPARE(claimed[0], claimed[1]);
+    }
+    QList<std::pair<QString, int>> after;
+    QList<bool> accepted;
+    for (QLineEdit *field : { static_cast<QLineEdit *>(m_first), &plain }) {
+        field->setReadOnly(false);
+        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QCoreApplication::sendEvent(field, &press);
+        accepted << press.isAccepted();
+        after << std::pair(field->text(), field->cursorPosition());
+    }
+    QCOMPARE(accepted[0], accepted[1]);
+    QCOMPARE(after[0], after[1]);
+}
+
+void TestEdit::leavesTheWindowItsShortcuts()
+{
+    // A command key reaches the window from the field, every time; a key the field edits with
+    // does not, unless the field is read-only and cannot use it.
+    int commands = 0;
+    int pastes = 0;
+    connect(new QShortcut(Qt::ALT | Qt::Key_C, m_window.get()), &QShortcut::activated,
+        [&commands] { ++commands; });
+    connect(new QShortcut(QKeySequence::Paste, m_window.get()), &QShortcut::activated,
+        [&pastes] { ++pastes; });
+    m_first->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(m_first, Qt::Key_C, Qt::AltModifier);
+        QTest::keySequence(m_first, QKeySequence::Paste);
+    }
+    QCOMPARE(commands, 3);
+    QCOMPARE(pastes, 0);
+    m_first->setReadOnly(true);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(m_first, Qt::Key_C, Qt::AltModifier);
+        QTest::keySequence(m_first, QKeySequence::Paste);
+    }
+    QCOMPARE(commands, 5);
+    QCOMPARE(pastes, 2);
 }
 
 QTEST_MAIN(TestEdit)
