@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QIconEngine>
@@ -110,32 +111,45 @@ void loadFontConfiguration()
     FcInit();
 }
 
-// Connects to the session bus while the window is built, for as long as the application lives.
-// The accessibility bridge makes that connection when the first control gets its text, and
-// waited there for the bus on the main thread (about 1.3 ms), which held back the window's map.
-// The connection is the toolkit's one for the whole process, made once whichever thread asks
-// first, so the bridge finds it made or being made. Under a tight limit of threads (ulimit -u)
-// the connection waits for the bridge, so that this thread takes none of the toolkit's. The
-// thread only waits for the toolkit's bus thread, on a small stack: with the usual one, it took
-// the stack the font thread left, and the bus thread mapped a new one, 8 MiB more address space
-// at once, and under ulimit -v the start failed at a limit 4 MB higher than before.
-class SessionBusWarmUp final : public QObject {
+// Runs `work` on a thread of its own, on a small stack, while the window is built; the thread
+// is joined with the application. Under a tight limit of threads (ulimit -u) nothing runs, so
+// that the toolkit's own threads are left their share, and the toolkit does the work itself
+// when it needs it. The small stack keeps the one the font thread left for the toolkit's bus
+// thread: with the usual one, this thread took it, the bus thread mapped a new one, 8 MiB more
+// address space at once, and under ulimit -v the start failed at a limit 4 MB higher than
+// before.
+class WarmUpWhileBuilding final : public QObject {
 public:
-    explicit SessionBusWarmUp(QCoreApplication *application)
+    WarmUpWhileBuilding(QCoreApplication *application, void (*work)())
         : QObject(application)
     {
         constexpr rlim_t fewThreads = 64;
         if (limitBelow(RLIMIT_NPROC, fewThreads))
             return;
         constexpr std::size_t stackBytes = std::size_t(256) * 1024;
-        m_thread.emplace(&connectToBus, stackBytes);
+        m_thread.emplace(work, stackBytes);
     }
 
 private:
-    static void connectToBus() { (void)QDBusConnection::sessionBus(); }
-
     std::optional<WarmUpThread> m_thread;
 };
+
+// Connects to the session bus. The accessibility bridge makes that connection when the first
+// control gets its text, and waited there for the bus on the main thread (about 1.3 ms), which
+// held back the window's map. The connection is the toolkit's one for the whole process, made
+// once whichever thread asks first, so the bridge finds it made or being made.
+void connectToBus()
+{
+    (void)QDBusConnection::sessionBus();
+}
+
+// Reads the system's fonts into the toolkit's font database, which every thread shares and
+// fills once, whichever asks first. The window's first text waited there on the main thread
+// (about 2 ms), holding back its first frame.
+void loadFontDatabase()
+{
+    (void)QFontDatabase::families();
+}
 
 // The window icon, drawn from the palette indices built into the program whenever the toolkit
 // asks for a size. The toolkit asks for every size once per window, to send them to the window
@@ -333,7 +347,8 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     // Only once the font thread has ended, so that the toolkit's bus thread always takes the
     // stack it leaves. While both lived, the bus thread mapped a stack of its own (8 MiB) in
     // some starts and not in others, and what the program holds under ulimit -v varied by that.
-    new SessionBusWarmUp(application.get());
+    new WarmUpWhileBuilding(application.get(), &connectToBus);
+    new WarmUpWhileBuilding(application.get(), &loadFontDatabase);
     // Set before any window exists, so the main window and the error boxes all carry it, in
     // every size it is drawn in, so that each place that shows it picks a sharp one. The sizes
     // of title bars and task bars go with each window as it maps (an error box, in no task

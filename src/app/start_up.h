@@ -19,6 +19,9 @@ namespace calc {
 // - the font configuration loads on a thread of its own, on another processor, while the
 //   toolkit connects to the display, where parsing it held up the window's first font: the
 //   window maps sooner ("start-up: exec to window mapped");
+// - the toolkit's font database is read from the system's fonts on another thread while the
+//   window is built, where the window's first text read it on the main thread: the window
+//   draws sooner ("start-up: exec to first complete frame");
 // - the session bus is connected on another thread while the window is built, where the
 //   accessibility bridge waited for it at the first control's text: the window maps and draws
 //   sooner ("start-up: exec to window mapped", "start-up: exec to first complete frame");
